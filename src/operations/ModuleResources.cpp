@@ -1,0 +1,3 @@
+#include "operations/ModuleResources.h"
+
+KvResourceRecord KvXrefTybResource{};
