@@ -29,7 +29,7 @@ public:
     ~QuellMessages();
 
 private:
-    bool m_displayedMessages = false;
+    boost::optional<bool> m_displayedMessages; // None without application services.
 };
 
 } // namespace KrxUtil

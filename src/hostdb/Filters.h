@@ -75,8 +75,9 @@ public:
     static std::wstring OFNFilterStringT(const FileTypeList& types);
 
 private:
-    static FileTypeList m_drawings, m_images, m_dwfs, m_pdfs, m_pcgs, m_zkps, m_dgns, m_excels, m_dxes, m_qxmodels;
-    static boost::optional<FileTypeEx> m_allDgns, m_allImages, m_allDrawingsAndImages, m_allFiles;
+    static inline FileTypeList m_drawings, m_images, m_dwfs, m_pdfs, m_pcgs, m_zkps, m_dgns, m_excels, m_dxes,
+        m_qxmodels;
+    static inline boost::optional<FileTypeEx> m_allDgns, m_allImages, m_allDrawingsAndImages, m_allFiles;
 };
 
 } // namespace Filters

@@ -2,8 +2,6 @@
 // undone even when a later step of the same constructor throws.
 #pragma once
 
-#include "hostdb/Guarded.h"
-
 #include <korvel/Documents.h>
 
 namespace Pelvo {
@@ -32,7 +30,8 @@ public:
     Korv::ErrorStatus acquire(const KvApDocument& document, const wchar_t* globalName, const wchar_t* localName);
 
 private:
-    const KvApDocument* m_locked = nullptr;
+    KvApDocManager* m_manager = nullptr;
+    const KvApDocument* m_locked = nullptr; // Null unless the lock was granted.
 };
 
 // Joins the open transaction or starts one, and ends only what it started.
@@ -45,12 +44,7 @@ public:
 
     // Null when the host has none to give.
     KvTransaction* joinOrStart(const KvApDocument& document);
-
-    void end() noexcept
-    {
-        if (KvDbTransactionManager* manager = std::exchange(m_startedOn, nullptr))
-            Util::IgnoringExceptions([manager] { manager->endTransaction(); });
-    }
+    void end() noexcept;
 
 private:
     KvDbTransactionManager* m_startedOn = nullptr;
