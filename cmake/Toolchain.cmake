@@ -5,6 +5,8 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+# The moc of Qt 6.4 cannot parse <concepts>; with its include guard defined, it skips that header.
+set(CMAKE_AUTOMOC_MOC_OPTIONS -D_GLIBCXX_CONCEPTS)
 
 # The host looks for modules and their resources beside its own libraries.
 set(KVXREF_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
