@@ -36,6 +36,10 @@ protected:
         if (const KvDbObjectId id = kvdbObjId(); !id.isNull())
             operation(id);
     }
+    void withValidIdThenPrompt(void (*operation)(const KvDbObjectId&)) const;
+
+    // The menu of images and underlays, with the rules that images and PDF underlays have in common.
+    QMenu* editableFileMenu();
 
 private:
     mutable boost::optional<Attachment::FileData> m_fileData; // Asking for the status notes it in the record.

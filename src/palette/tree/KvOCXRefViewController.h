@@ -138,7 +138,7 @@ private:
 
     void sendToSelected(ItemAction action);
     void changeSelected(ItemAction action);
-    void changeSavedPath(PathRule rule, const QString& refusalKey);
+    void changeSavedPath(PathRule rule, const wchar_t* refusalKey);
 
     QPointer<KvOCXRefViewContainerController> m_container;
     KvDbDatabase* m_database = nullptr; // The document's.

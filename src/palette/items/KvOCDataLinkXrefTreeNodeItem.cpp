@@ -1,0 +1,97 @@
+#include "palette/items/KvOCDataLinkXrefTreeNodeItem.h"
+
+#include "operations/DataLinkOperations.h"
+#include "operations/LocalStrings.h"
+#include "palette/items/MenuEntries.h"
+#include "palette/items/StatusIcons.h"
+
+#include <korvel/Editor.h>
+
+using Icons = KvXrefResourceManager;
+
+KvOCDataLinkXrefTreeNodeItem::KvOCDataLinkXrefTreeNodeItem()
+{
+    static const QString title = GetLocalString(QStringLiteral("Data Links"));
+    setTitle(title);
+    setImage(xrefIcon(&Icons::dwgXrefImage));
+}
+
+XrefTreeNodeStatus KvOCDataLinkXrefTreeNodeItem::getStatus() const
+{
+    return fileData() ? GetFiledataStatus(*fileData()) : XrefTreeNodeStatus::kNone;
+}
+
+QIcon KvOCDataLinkXrefTreeNodeItem::imageForStatus(XrefTreeNodeStatus status) const
+{
+    static constexpr StatusIcons kIcons{&Icons::datalinkAttachedXrefImage, &Icons::datalinkUnloadedXrefImage,
+                                        &Icons::datalinkBrokenXrefImage, &Icons::datalinkDeniedXrefImage};
+    if (status == XrefTreeNodeStatus::kUnreferenced || status == XrefTreeNodeStatus::kNeedsReloading)
+        return xrefIcon(kIcons.notFound);
+    return kIcons[status];
+}
+
+bool KvOCDataLinkXrefTreeNodeItem::canEditInPlace() const
+{
+    return isFileDataValid() && !isNested();
+}
+
+bool KvOCDataLinkXrefTreeNodeItem::isOpOpenAllowed() const
+{
+    return fileData() && Attachment::GetFileDataStatus(*fileData(), false) != Pelvo::FileDataStatus::kNotFound;
+}
+
+QMenu* KvOCDataLinkXrefTreeNodeItem::contextMenu()
+{
+    using namespace DataLinksMenu;
+
+    if (!shouldShowContextMenu())
+        return nullptr;
+
+    QMenu* menu = KvOCGeneralTreeNodeItem::contextMenu();
+    const bool found = isOpOpenAllowed();
+    const bool ours = !isNested();
+    MenuEntries::setEnabled(menu, {kOpen, kShowInFolder}, found);
+    MenuEntries::setEnabled(menu, {kInsertTable, kDetach}, ours);
+    MenuEntries::setEnabled(menu, {kUpdate, kEdit}, found && ours);
+    updatePathMenuState(MenuEntries::submenu(menu, kPath));
+    return menu;
+}
+
+void KvOCDataLinkXrefTreeNodeItem::updatePathMenuState(QMenu* submenu) const
+{
+    KvOCGeneralTreeNodeItem::updatePathMenuState(submenu);
+    // Unlike the other kinds, a link cannot be marked to become relative once the drawing has a name.
+    if (!IsCurrentDwgNamed())
+        MenuEntries::disable(submenu, {PathMenu::kMakeRelative});
+}
+
+void KvOCDataLinkXrefTreeNodeItem::withValidName(void (*operation)(const std::wstring& name)) const
+{
+    if (isFileDataValid())
+        operation(fileData()->DisplayName());
+}
+
+void KvOCDataLinkXrefTreeNodeItem::onReload()
+{
+    withValidName(UpdateDataLink);
+}
+
+void KvOCDataLinkXrefTreeNodeItem::onEditInPlace()
+{
+    withValidName(EditDataLink);
+}
+
+void KvOCDataLinkXrefTreeNodeItem::onDetach()
+{
+    withValidId(DeleteDataLink);
+}
+
+void KvOCDataLinkXrefTreeNodeItem::onAttach()
+{
+    withValidName(InsertTableFromDataLink);
+}
+
+void KvOCDataLinkXrefTreeNodeItem::setSavedPath(const QString& savedPath, const QString& pathToSave)
+{
+    withValidId([&](KvDbObjectId id) { SetDatatLinkFilePath(id, pathToSave, savedPath); });
+}

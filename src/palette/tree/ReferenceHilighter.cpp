@@ -1,0 +1,62 @@
+#include "palette/tree/ReferenceHilighter.h"
+
+#include "palette/items/KvOCGeneralTreeNodeItem.h"
+
+#include <korvel/Documents.h>
+#include <korvel/Editor.h>
+
+namespace {
+
+bool isDocReady()
+{
+    return kvapCurrentDocument() && curDwg() && !kvedPendingFiberlessDocSwitch(nullptr);
+}
+
+} // namespace
+
+void ReferenceHilighter::ProcessSelectionChange(
+    const std::vector<std::shared_ptr<KvOCGeneralTreeNodeItem>>& selectedItems)
+{
+    if (!ERHighlightEnabled())
+        return;
+    ClearHighlightSet();
+
+    KvArray<NestedIdStack> rows;
+    rows.reserve(selectedItems.size());
+    for (const auto& item : selectedItems)
+        if (item)
+            rows.push_back(GetNestedIdStack(*item));
+    AddSelection(rows);
+}
+
+void ReferenceHilighter::ClearHighlightSet()
+{
+    if (isDocReady())
+        ReferenceHilighterBase::ClearHighlightSet();
+}
+
+void ReferenceHilighter::Highlight(bool on)
+{
+    if (isDocReady())
+        ReferenceHilighterBase::Highlight(on);
+}
+
+void ReferenceHilighter::GetPickfirstDefIds(KvDbObjectIdArray& definitionIds)
+{
+    if (isDocReady())
+        OnPickfirstModified(definitionIds);
+}
+
+ReferenceHilighter::NestedPaths ReferenceHilighter::BuildFullPathsForItem(const KvOCGeneralTreeNodeItem* item)
+{
+    return item ? ReferenceHilighterBase::BuildFullPathsForItem(GetNestedIdStack(*item)) : NestedPaths();
+}
+
+ReferenceHilighter::NestedIdStack ReferenceHilighter::GetNestedIdStack(const KvOCGeneralTreeNodeItem& item)
+{
+    NestedIdStack stack{item.kvdbObjId()};
+    for (const KvOCGeneralTreeNodeItem* row = item.parent();
+         row && row->depth() >= KvOCGeneralTreeNodeItem::kTopLevelDepth; row = row->parent())
+        stack.push_back(row->kvdbObjId());
+    return stack;
+}

@@ -1,0 +1,194 @@
+#include "palette/tree/XrefTreeBuilder.h"
+
+#include "hostdb/KrxUtil.h"
+#include "palette/ManagerAccess.h"
+#include "palette/items/KvOCDataLinkXrefTreeNodeItem.h"
+#include "palette/items/KvOCDgnXrefTreeNodeItem.h"
+#include "palette/items/KvOCDwfXrefTreeNodeItem.h"
+#include "palette/items/KvOCDwgXrefTreeNodeItem.h"
+#include "palette/items/KvOCImageXrefTreeNodeItem.h"
+#include "palette/items/KvOCPdfXrefTreeNodeItem.h"
+#include "palette/items/KvOCXrefTreeRootItem.h"
+#include "palette/tree/ContextMenus.h"
+#include "requests/AttachmentName.h"
+#include "requests/FilenameAndType.h"
+#include "requests/KorvelChildren.h"
+#include "requests/KorvelStatus.h"
+#include "requests/LocalStatus.h"
+#include "requests/SharedGraphScope.h"
+
+#include <korvel/Xrefs.h>
+
+#include <algorithm>
+
+namespace FileType = Attachment::FileType;
+
+XrefTreeBuilder::XrefTreeBuilder(const KvApDocument* document, const ContextMenus& menus)
+    : m_document(document), m_menus(menus)
+{
+}
+
+XrefTree XrefTreeBuilder::build(const KvDbDatabase* database, const ContextMenus& menus)
+{
+    const KvApDocument* document = KrxUtil::GetDocFromDb(database);
+    XrefTreeBuilder builder(document, menus);
+    if (!document) {
+        builder.addRoot();
+        return std::move(builder.m_tree);
+    }
+
+    const Request::SharedGraphScope oneGraph(*document);
+    const ManagerAccess::ComparableListScope oneComparableList;
+    builder.addRoot();
+    builder.m_topLevel = builder.withFacts(Request::KorvelChildren(*document));
+    builder.buildDwgXrefTree();
+    builder.buildImageXrefTree();
+    builder.buildDataLinksXrefTree();
+    builder.buildOtherFileXrefTree();
+    return std::move(builder.m_tree);
+}
+
+XrefTreeBuilder::Records XrefTreeBuilder::withFacts(Records records) const
+{
+    if (!records.empty()) {
+        Request::FilenameAndType(*m_document, records);
+        Request::AttachmentName(*m_document, records);
+        Request::KorvelStatus(*m_document, records, Request::kContextPalette);
+        Request::LocalStatus(*m_document, records);
+    }
+    return records;
+}
+
+void XrefTreeBuilder::addTreeNode(std::shared_ptr<KvOCXrefTreeNodeItem> item, Item* parent, bool dataValid)
+{
+    item->setParent(parent);
+    m_tree.greatestDepth = std::max(m_tree.greatestDepth, item->depth());
+    if (dataValid)
+        m_tree.xrefValidTreeNodes.push_back(item.get());
+    if (parent)
+        parent->addChild(std::move(item));
+    else
+        m_tree.xrefTreeNodeRoots.push_back(std::move(item));
+}
+
+template <class Row>
+Row& XrefTreeBuilder::addRow(Item& parent, const Attachment::FileData& record)
+{
+    auto item = std::make_shared<Row>();
+    Row& row = *item;
+    row.setFileData(&record);
+    addTreeNode(std::move(item), &parent, /*dataValid=*/true);
+    return row;
+}
+
+void XrefTreeBuilder::addRoot()
+{
+    auto root = std::make_shared<KvOCXrefTreeRootItem>();
+    root->setContextMenu(m_menus.activeDwgMenu);
+    addTreeNode(std::move(root), nullptr, /*dataValid=*/true);
+}
+
+template <class Group, class Fill>
+void XrefTreeBuilder::addGroup(Fill fill)
+{
+    Item* root = m_tree.xrefTreeNodeRoots.front().get();
+    auto group = std::make_shared<Group>();
+    // The rows take their depth from the group, before it is known whether there will be any.
+    group->setParent(root);
+    fill(*group);
+    if (group->childCount() > 0)
+        addTreeNode(std::move(group), root, /*dataValid=*/false);
+}
+
+template <class Group>
+void XrefTreeBuilder::addGroupOf(std::initializer_list<FileType::Enum> types)
+{
+    addGroup<Group>([&](Item& group) {
+        for (const Attachment::FileData& record : m_topLevel)
+            if (std::ranges::find(types, record.FileType()) != types.end())
+                addNonDWGXrefTree(group, record);
+    });
+}
+
+void XrefTreeBuilder::buildDwgXrefTree()
+{
+    KvDbObjectIdArray compared;
+    kvdbComparedXref(compared, m_comparisonCopies, nullptr);
+    addGroup<KvOCDwgXrefTreeNodeItem>([this](Item& group) { iterateDwgXrefTree(group, m_topLevel); });
+}
+
+void XrefTreeBuilder::buildImageXrefTree()
+{
+    addGroupOf<KvOCImageXrefTreeNodeItem>({FileType::kRasterImage});
+}
+
+void XrefTreeBuilder::buildDataLinksXrefTree()
+{
+    addGroupOf<KvOCDataLinkXrefTreeNodeItem>({FileType::kDataLink});
+}
+
+void XrefTreeBuilder::buildOtherFileXrefTree()
+{
+    addGroupOf<KvOCOtherFileXrefTreeNodeItem>({FileType::kDwf, FileType::kDgn});
+    addGroupOf<KvOCPdfXrefTreeNodeItem>({FileType::kPdf});
+}
+
+void XrefTreeBuilder::iterateDwgXrefTree(Item& parent, Records& children)
+{
+    // The drawing's own images, underlays and links have groups of their own.
+    const bool showsAllKinds = parent.depth() >= Item::kTopLevelDepth;
+    for (Attachment::FileData& record : children) {
+        if (std::ranges::find(m_comparisonCopies, record.KvdbObjectId()) != m_comparisonCopies.end())
+            continue;
+        if (record.FileType() == FileType::kDwg)
+            addReferencesOf(addDWGXrefTreeNodeItem(parent, record), record);
+        else if (showsAllKinds)
+            addNonDWGXrefTree(parent, record);
+    }
+}
+
+void XrefTreeBuilder::addReferencesOf(Item& drawingRow, Attachment::FileData& drawing)
+{
+    const auto [entry, isNew] = m_attachedDrawings.try_emplace(drawing.KvdbObjectId());
+    AttachedDrawing& attached = entry->second;
+    if (isNew) {
+        attached.children = withFacts(Request::KorvelChildren(drawing, *m_document->database()));
+    } else {
+        const bool leadsBackToAncestor = attached.isBeingWalked;
+        if (leadsBackToAncestor || m_repeatedRows >= kRepeatedRowBudget)
+            return;
+        m_repeatedRows += attached.children.size();
+    }
+
+    attached.isBeingWalked = true;
+    iterateDwgXrefTree(drawingRow, attached.children);
+    attached.isBeingWalked = false;
+}
+
+KvOCGeneralTreeNodeItem& XrefTreeBuilder::addDWGXrefTreeNodeItem(Item& parent, const Attachment::FileData& record)
+{
+    auto& row = addRow<KvOCDwgXrefTreeNodeItem>(parent, record);
+    row.setXrefMenu(m_menus.xrefMenu);
+    row.setBrokenXrefMenu(m_menus.brokenXrefMenu);
+    int& deepest = m_tree.fileIdentiferMap[record.KvdbObjectId()];
+    deepest = std::max(deepest, row.depth());
+    return row;
+}
+
+void XrefTreeBuilder::addNonDWGXrefTree(Item& parent, const Attachment::FileData& record)
+{
+    switch (record.FileType()) {
+    case FileType::kRasterImage:
+        return addRow<KvOCImageXrefTreeNodeItem>(parent, record).setContextMenu(m_menus.otherFilesMenu);
+    case FileType::kDwf:
+        return addRow<KvOCDwfXrefTreeNodeItem>(parent, record).setContextMenu(m_menus.otherFilesMenu);
+    case FileType::kDgn:
+        return addRow<KvOCDgnXrefTreeNodeItem>(parent, record).setContextMenu(m_menus.otherFilesMenu);
+    case FileType::kPdf:
+        return addRow<KvOCPdfXrefTreeNodeItem>(parent, record).setContextMenu(m_menus.otherFilesMenu);
+    case FileType::kDataLink:
+        return addRow<KvOCDataLinkXrefTreeNodeItem>(parent, record).setContextMenu(m_menus.dataLinksMenu);
+    default:
+        return;
+    }
+}
