@@ -158,7 +158,7 @@ void KvOCUiTextField::paintEvent(QPaintEvent* event)
         if (!refusal().isEmpty())
             border = KvOCStylizer::errorTextColor();
         else if (hasFocus())
-            border = palette().color(QPalette::Highlight);
+            border = palette().color(QPalette::Link);
 
         QPainter painter(viewport());
         painter.setRenderHint(QPainter::Antialiasing);

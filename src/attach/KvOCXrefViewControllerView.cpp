@@ -6,12 +6,6 @@
 
 #include <QMetaProperty>
 
-// The layout's code passes each caption, a key of the "Localizable" table, through this.
-static QString layoutCaption(const char* key, const char* /*comment*/)
-{
-    return GetLocalString(QString::fromUtf8(key));
-}
-
 #include "ui_xrefView.h"
 
 KvOCXrefViewController::KvOCXrefViewController(KvXrefDialogData& coreData)

@@ -13,3 +13,9 @@ QString GetLocalString(const QString& key);
 QString GetLocalString(const QString& key, const QString& defaultText);
 std::wstring GetLocalString(const wchar_t* key);
 CStdStr<wchar_t> ResourceString(const wchar_t* key);
+
+// The code made from a layout passes each of its captions, which are keys, through this.
+inline QString layoutCaption(const char* key, const char* /*comment*/)
+{
+    return GetLocalString(QString::fromUtf8(key));
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 class ActionSuppresser;
+class KvDbDatabase;
 class KvOCGeneralTreeNodeItem;
 class KvOCUiSegmentedControl;
 class KvOCXrefManagerController;
@@ -37,6 +38,7 @@ public:
     void refresh();
 
     // On to the tree.
+    const KvDbDatabase* database() const;
     void updateNode(KvOCXrefTreeNodeItem* item);
     bool isNested(const KvOCGeneralTreeNodeItem* item) const;
     const std::vector<KvOCXrefTreeNodeItem*>& xrefValidTreeNodes() const;
@@ -70,8 +72,9 @@ protected:
 
 private:
     void initSegmentToolBar();
-    void loadToolBarThemedImage(const QString& name, int segment);
+    void loadToolBarThemedImages();
     void onToolBarClick();
+    void showDetailsSegmentState();
 
     QPointer<KvOCXrefManagerController> m_xrefManager;
     std::unique_ptr<KvOCXRefViewController> m_xrefViewController;

@@ -37,6 +37,8 @@ public:
     KvOCXRefViewContainerController* container() const;
     void setContainer(KvOCXRefViewContainerController* container);
     KvOCXrefTreeView& treeView() const { return *m_treeView; }
+    // The drawing whose references are shown; null for none.
+    const KvDbDatabase* database() const { return m_database; }
 
     // Each of these makes every row anew, and gives the new rows the selection and the scroll position of the old ones,
     // by position. Nothing else is kept, so a full refresh needs no refreshWithNullDb first: that would only lose them.

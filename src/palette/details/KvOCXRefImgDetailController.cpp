@@ -1,0 +1,116 @@
+#include "palette/details/KvOCXRefImgDetailController.h"
+
+#include "hostdb/Guarded.h"
+#include "hostdb/RasterImage.h"
+#include "model/FileData.h"
+#include "operations/FileChoosers.h"
+#include "operations/ImageOperations.h"
+#include "operations/PaletteOperation.h"
+#include "operations/ReferenceQueries.h"
+#include "palette/details/DetailTexts.h"
+#include "palette/details/KvOCXRefDetailContainerController.h"
+
+#include "ui_XRefImgDetail.h"
+
+#include <korvel/Files.h>
+
+#include <QImageReader>
+
+namespace {
+
+using Definition = FvxUtil::ObjectPointer<KvDbRasterImageDef>;
+
+// Most formats are read through to the last pixel however small the picture is to be, and the host waits meanwhile.
+constexpr qint64 kMostPixelsToPreview = 40'000'000;
+
+QPixmap readPreview(const QString& path)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isEmpty() || qint64{size.width()} * size.height() > kMostPixelsToPreview)
+        return {};
+    if (const QSize room = PreviewWell::kPictureSize; size.boundedTo(room) != size)
+        reader.setScaledSize(size.scaled(room, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
+
+QWidget* KvOCXRefImgDetailController::loadView()
+{
+    return viewWith<Ui::XRefImgDetail>();
+}
+
+void KvOCXRefImgDetailController::updateDetails()
+{
+    m_facts.clear();
+    Util::Guarded([this] { readFacts(); });
+    KvOCXRefDetailController::updateDetails();
+}
+
+void KvOCXRefImgDetailController::readFacts()
+{
+    const Definition definition(objectId(), KvDb::kRead);
+    if (!definition)
+        return;
+    FvxUtil::ImageInfo snapshot;
+    snapshot.update(definition.object(), fileData()->FileNameWithoutExtension().c_str(), /*xrefIndex=*/0,
+                    /*reset=*/true);
+    if (!m_facts.apply(snapshot))
+        m_facts.clear();
+}
+
+QString KvOCXRefImgDetailController::type() const
+{
+    return fileData() ? imageFormatText(wcharToNSString(fileData()->FileName())) : QString();
+}
+
+QString KvOCXRefImgDetailController::savedPath() const
+{
+    const Definition definition(objectId(), KvDb::kRead);
+    return definition ? wcharToNSString(FvxUtil::RasterImageDef::SourceFileName(definition)) : QString();
+}
+
+QPixmap KvOCXRefImgDetailController::preview() const
+{
+    // The host spells the path out, so that the file we read is the very one that it lets us read.
+    CVnUiPathname file;
+    if (!fileData() || file.Parse(fileData()->FullFileName(), /*allowWildcards=*/true) != 0)
+        return {};
+    const QString path = wcharToNSString(file.GetFullPath());
+    return KvFileManager::isReadableFileAtPath(path) ? readPreview(path) : QPixmap();
+}
+
+bool KvOCXRefImgDetailController::isEditable() const
+{
+    return isEditableDbObject(objectId());
+}
+
+bool KvOCXRefImgDetailController::isNameEditable() const
+{
+    return KvOCXRefDetailController::isNameEditable() && isEditable();
+}
+
+void KvOCXRefImgDetailController::rename(const std::wstring& oldName, const std::wstring& newName)
+{
+    if (!isEditable())
+        return;
+    runPaletteOperation([&, id = objectId()](KvApDocument&) {
+        if (!FvxUtil::ImageDictionary::SetName(oldName, newName))
+            return;
+        setDisplayName(newName);
+        if (const Definition definition(id, KvDb::kWrite); definition)
+            FvxUtil::RasterImage::Reload(definition.object());
+        container().refreshBriefView();
+    });
+}
+
+bool KvOCXRefImgDetailController::performSetSavedPath(const QString& foundPath, const QString& pathToSave)
+{
+    return SetRasterImageSavedPath(objectId(), pathToSave, foundPath);
+}
+
+QString KvOCXRefImgDetailController::selectFileFromDialog()
+{
+    return SelectSingleImageFileFromDialog(savedPath(), {});
+}
