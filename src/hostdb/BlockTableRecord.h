@@ -42,10 +42,5 @@ long Instances(const KvDbObjectId& blockId, const KvDbDatabase& database, long& 
 KvDbObjectId GetObjectId(const KvDbDatabase& database, const Util::AbsoluteFilePath& path);
 std::wstring GetXrefBtrName(const KvDbDatabase& database, const std::wstring& path);
 
-// Marks the block's inserts modified, so that the host draws them again.
-Korv::ErrorStatus RegenBlockReferences(const KvDbObjectId& blockId);
-// Does so for every first-level reference through which the node's drawing is shown.
-Korv::ErrorStatus RegenCurrentAndAncestorBlockRefs(KvDbXrefGraphNode* node);
-
 } // namespace BlockTableRecord
 } // namespace FvxUtil

@@ -14,6 +14,8 @@ namespace ImageDictionary {
 bool Exists(const KvDbDatabase& database);
 // Open for reading; empty when there is none.
 KvDbObjectPointer<KvDbDictionary> Get(const KvDbDatabase& database);
+// Without one in the database, the working database gets one. Null when that fails.
+KvDbObjectId GetOrCreate(const KvDbDatabase* database);
 // The definition's name in its own database.
 std::wstring NameAt(const KvDbObjectId& definitionId);
 // Renames an image of the working database.
