@@ -12,6 +12,8 @@ QString SelectSingleImageFileFromDialog(const QString& initialPath, const QStrin
 
 QString SelectSingleDwgFileForRelink();
 QString SelectSingleImageImgFileForRelink();
+// Has the host search the chosen file's folder too, where the other missing files may well lie.
+void addFolderOfFileToProjectPath(const QString& path);
 
 // Makes sure that the host's module with the image chooser is loaded.
 void LoadUKT();

@@ -1,0 +1,264 @@
+#include "operations/ReferenceHilighterBase.h"
+
+#include "hostdb/DatabaseUtil.h"
+#include "hostdb/KrxUtil.h"
+#include "hostdb/ObjectPointer.h"
+#include "hostdb/SysVar.h"
+
+#include <korvel/DataLinks.h>
+#include <korvel/Editor.h>
+#include <korvel/Images.h>
+#include <korvel/Underlays.h>
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// A table with several links shows none of them in particular.
+KvDbObjectId onlyDataLinkOf(const KvDbTable& table)
+{
+    KvDbObjectIdArray links;
+    table.getDataLink({0, 0, table.numRows() - 1, table.numColumns() - 1}, links);
+    return links.size() == 1 ? links.front() : KvDbObjectId();
+}
+
+enum class Inserts { kOfAnyClass, kPlainOnly };
+
+// The block, definition or data link that the entity shows; null for none.
+KvDbObjectId definitionShownBy(const KvDbObject& entity, Inserts inserts)
+{
+    const auto* insert = KvDbBlockReference::cast(&entity);
+    if (insert && (inserts == Inserts::kOfAnyClass || entity.isA() == KvDbBlockReference::desc()))
+        return insert->blockTableRecord();
+    if (const auto* image = KvDbRasterImage::cast(&entity))
+        return image->imageDefId();
+    if (const auto* underlay = KvDbUnderlayReference::cast(&entity))
+        return underlay->definitionId();
+    if (const auto* table = KvDbTable::cast(&entity))
+        return onlyDataLinkOf(*table);
+    return {};
+}
+
+enum class ReferenceKind { kNone, kBlock, kDefinition };
+
+ReferenceKind kindOf(KvDbObjectId id)
+{
+    if (id.isNull())
+        return ReferenceKind::kNone;
+    const FvxUtil::ObjectPointer<KvDbObject> object(id, KvDb::kRead);
+    if (!object)
+        return ReferenceKind::kNone;
+    if (object->isA() == KvDbBlockTableRecord::desc())
+        return ReferenceKind::kBlock;
+    const bool isDefinition = object->isKindOf(KvDbRasterImageDef::desc()) ||
+                              object->isKindOf(KvDbUnderlayDefinition::desc()) ||
+                              object->isKindOf(KvDbDataLink::desc());
+    return isDefinition ? ReferenceKind::kDefinition : ReferenceKind::kNone;
+}
+
+// The space that the current layout looks into.
+KvDbObjectId viewedSpaceId()
+{
+    const KvDbHostApplicationServices* services = kvdbHostApplicationServices();
+    const KvDrawingGlobals* globals = services && services->globals() ? services->globals() : getDefaultGlobals();
+    return globals ? globals->viewedSpaceId : KvDbObjectId();
+}
+
+int getSelectionSetAsIdArray(KvDbObjectIdArray& ids)
+{
+    KvSelectionSet picked{};
+    const int result = kvedSSGetFirst(picked);
+    if (result != Korv::kResultNormal)
+        return result;
+
+    int length = 0;
+    kvedSSLength(picked, length);
+    KvEntityName name{};
+    for (int i = 0; i < length && kvedSSName(picked, i, name) == Korv::kResultNormal; ++i)
+        kvdbGetObjectId(ids.emplace_back(), name);
+    kvedSSFree(picked);
+    return result;
+}
+
+} // namespace
+
+// Which entities of a block show which reference. A block is read when it is first asked about, and the index lives
+// for one change of selection.
+class ReferenceHilighterBase::EntityIndex {
+public:
+    struct Entry {
+        KvDbHandle shown;
+        KvDbObjectId entityId;
+    };
+
+    // In the block's order; none at all when the block cannot be read.
+    std::optional<std::span<const Entry>> find(KvDbObjectId blockId, KvDbObjectId shownId)
+    {
+        auto block = m_blocks.find(blockId);
+        if (block == m_blocks.end())
+            block = m_blocks.emplace(blockId, read(blockId)).first;
+        if (!block->second)
+            return std::nullopt;
+        return std::span<const Entry>(std::ranges::equal_range(*block->second, shownId.handle(), {}, &Entry::shown));
+    }
+
+private:
+    using Entries = std::optional<std::vector<Entry>>;
+
+    static Entries read(KvDbObjectId blockId)
+    {
+        const FvxUtil::ObjectPointer<KvDbBlockTableRecord> block(blockId, KvDb::kRead);
+        const std::unique_ptr<KvDbIterator> position = block ? block->newIterator() : nullptr;
+        if (!position)
+            return std::nullopt;
+
+        std::vector<Entry> entries;
+        for (; !position->done(); position->step()) {
+            const KvDbObjectPointer<KvDbEntity> entity(position->objectId(), KvDb::kRead);
+            const KvDbObjectId shownId = entity ? definitionShownBy(*entity, Inserts::kOfAnyClass) : KvDbObjectId();
+            if (!shownId.isNull())
+                entries.push_back({shownId.handle(), position->objectId()});
+        }
+        std::ranges::stable_sort(entries, {}, &Entry::shown);
+        return entries;
+    }
+
+    std::unordered_map<KvDbObjectId, Entries> m_blocks;
+};
+
+bool ReferenceHilighterBase::ERHighlightEnabled()
+{
+    KvResultValue value;
+    return kvedGetVar(SysVar::kErHighlight, value) == Korv::kResultNormal && value.integer != 0;
+}
+
+void ReferenceHilighterBase::AddSelection(const KvArray<NestedIdStack>& rows)
+{
+    const KvDbDatabase* database = FvxUtil::WorkingDatabase();
+    if (!database)
+        return;
+    EntityIndex index;
+    for (const NestedIdStack& stack : rows)
+        addPaths(stack, database->currentSpaceId(), database->tilemode(), nestedPathsOf(stack, index), index);
+}
+
+ReferenceHilighterBase::NestedPaths ReferenceHilighterBase::BuildFullPathsForItem(const NestedIdStack& stack)
+{
+    EntityIndex index;
+    return nestedPathsOf(stack, index);
+}
+
+void ReferenceHilighterBase::ProccessTYBSelectionChange(const NestedIdStack& stack, KvDbObjectId spaceId, bool tileMode,
+                                                        const NestedPaths& nestedPaths)
+{
+    EntityIndex index;
+    addPaths(stack, spaceId, tileMode, nestedPaths, index);
+}
+
+ReferenceHilighterBase::FullPaths ReferenceHilighterBase::BuildDefaultPaths(KvDbObjectId entityId)
+{
+    return entityId.isNull() ? FullPaths() : FullPaths{KvDbFullSubentPath{{entityId}}};
+}
+
+ReferenceHilighterBase::NestedPaths ReferenceHilighterBase::nestedPathsOf(const NestedIdStack& stack,
+                                                                          EntityIndex& index)
+{
+    // The paths grow outwards at their ends and are turned round last, so that a deep chain is not copied at each
+    // level.
+    NestedPaths paths(1);
+    for (std::size_t level = 0; level + 1 < stack.size(); ++level) {
+        const auto entities = index.find(stack[level + 1], stack[level]);
+        if (!entities)
+            continue;
+
+        // One run of the paths so far for each entity, the block's last entity first.
+        const std::size_t runLength = paths.size();
+        paths.resize(runLength * entities->size());
+        for (std::size_t i = paths.size(); i-- > 0;) {
+            if (i >= runLength)
+                paths[i] = paths[i % runLength];
+            paths[i].push_back(entities->rbegin()[static_cast<std::ptrdiff_t>(i / runLength)].entityId);
+        }
+    }
+    std::erase(paths, KvDbObjectIdArray());
+    std::ranges::for_each(paths, std::ranges::reverse);
+    return paths;
+}
+
+void ReferenceHilighterBase::addPaths(const NestedIdStack& stack, KvDbObjectId spaceId, bool tileMode,
+                                      const NestedPaths& nestedPaths, EntityIndex& index)
+{
+    const ReferenceKind kind = stack.empty() ? ReferenceKind::kNone : kindOf(stack.back());
+    if (kind == ReferenceKind::kNone)
+        return;
+
+    const auto pathsThrough = [&](KvDbObjectId entityId) {
+        if (kind != ReferenceKind::kBlock || nestedPaths.empty())
+            return BuildDefaultPaths(entityId);
+        FullPaths paths;
+        for (const KvDbObjectIdArray& nested : nestedPaths) {
+            KvDbObjectIdArray& ids = paths.emplace_back().objectIds;
+            ids.push_back(entityId);
+            ids.insert(ids.end(), nested.begin(), nested.end());
+        }
+        return paths;
+    };
+    const auto addFromSpace = [&](KvDbObjectId blockId) {
+        const auto entities = index.find(blockId, stack.back());
+        if (!entities)
+            return false;
+        for (const EntityIndex::Entry& entry : *entities) {
+            FullPaths& mapped = m_highlightMap[entry.entityId];
+            mapped.splice(mapped.begin(), pathsThrough(entry.entityId));
+        }
+        return true;
+    };
+    if (addFromSpace(spaceId) && !tileMode)
+        addFromSpace(viewedSpaceId());
+}
+
+void ReferenceHilighterBase::Highlight(bool on)
+{
+    if (m_highlightMap.empty())
+        return;
+    KvDbObjectIdArray picked;
+    getSelectionSetAsIdArray(picked);
+    std::ranges::sort(picked);
+
+    for (const auto& [entityId, paths] : m_highlightMap) {
+        const KvDbObjectPointer<KvDbEntity> entity(entityId, KvDb::kRead);
+        if (!entity || std::ranges::binary_search(picked, entityId))
+            continue;
+        for (const KvDbFullSubentPath& path : paths) {
+            if (kvedIsHighlightedForRollover(path))
+                continue;
+            if (on)
+                entity->highlight(path, /*inAllViews=*/false);
+            else
+                entity->unhighlight(kNullSubent, /*inAllViews=*/false);
+        }
+    }
+    kvedUpdateDisplay();
+    if (!on)
+        ClearHighlightSet();
+}
+
+void ReferenceHilighterBase::OnPickfirstModified(KvDbObjectIdArray& definitionIds)
+{
+    KvDbObjectIdArray picked;
+    if (!ERHighlightEnabled() || KrxUtil::IsInRefEditState(nullptr) ||
+        getSelectionSetAsIdArray(picked) != Korv::kResultNormal)
+        return;
+
+    std::unordered_set<KvDbObjectId> listed(definitionIds.begin(), definitionIds.end());
+    for (const KvDbObjectId& entityId : picked) {
+        const FvxUtil::ObjectPointer<KvDbObject> entity(entityId, KvDb::kRead);
+        const KvDbObjectId shownId = entity ? definitionShownBy(*entity, Inserts::kPlainOnly) : KvDbObjectId();
+        if (!shownId.isNull() && listed.insert(shownId).second)
+            definitionIds.push_back(shownId);
+    }
+}
