@@ -1,0 +1,216 @@
+#include "plugin/BlockedFiles.h"
+
+#include "hostdb/DatabaseUtil.h"
+#include "hostdb/Dictionary.h"
+#include "hostdb/Guarded.h"
+#include "hostdb/Underlay.h"
+#include "hostdb/UnderlayKinds.h"
+#include "model/Strings.h"
+#include "operations/LocalStrings.h"
+#include "palette/XrefPalette.h"
+
+#include <korvel/Dialogs.h>
+#include <korvel/Documents.h>
+#include <korvel/Files.h>
+#include <korvel/Images.h>
+#include <korvel/Xrefs.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using Paths = std::vector<std::wstring>;
+
+constexpr double kBalloonMilliseconds = 12000.0;
+
+// Sorted, and without the entries that another one begins, so that only one entry can be the prefix of a path.
+Paths asPrefixList(Paths entries)
+{
+    std::ranges::sort(entries);
+    Paths prefixes;
+    for (std::wstring& entry : entries) {
+        if (prefixes.empty() || !entry.starts_with(prefixes.back()))
+            prefixes.push_back(std::move(entry));
+    }
+    return prefixes;
+}
+
+// This only chooses what to retry: the host itself decides what may be read.
+bool isPathPrefixedAmongList(const std::wstring& path, const Paths& prefixList)
+{
+    const auto after = std::ranges::upper_bound(prefixList, path);
+    return after != prefixList.begin() && path.starts_with(*std::prev(after));
+}
+
+Korv::ErrorStatus GetXrefFullPath(const KvDbObjectId& blockId, std::wstring& savedPath)
+{
+    const KvDbObjectPointer<KvDbBlockTableRecord> block(blockId, KvDb::kRead);
+    if (block)
+        savedPath = block->pathName();
+    return block.openStatus();
+}
+
+// Visits each node of the current drawing's graph but the root.
+template <class Visit>
+void enumerateXref(Visit visit)
+{
+    KvDbXrefGraph graph;
+    if (kvedGetCurDwgXrefGraph(graph, /*includeGhosts=*/false) != Korv::kOk)
+        return;
+    for (int i = 1; i < graph.numNodes(); ++i)
+        visit(*graph.xrefNode(i));
+}
+
+// Visits the block and the saved path of each drawing reference that the host was not allowed to read.
+template <class Visit>
+void enumerateBlockedXrefs(Visit visit)
+{
+    enumerateXref([&](const KvDbXrefGraphNode& node) {
+        std::wstring savedPath;
+        if (node.xrefStatus() == KvDb::kNotFound && node.xrefReadSubstatus() == Korv::kFileBlocked &&
+            GetXrefFullPath(node.btrId(), savedPath) == Korv::kOk)
+            visit(node.btrId(), savedPath);
+    });
+}
+
+// The working database and those of its loaded references. A reload replaces them, so they are not kept.
+std::set<const KvDbDatabase*> collectXrefDatabases()
+{
+    std::set<const KvDbDatabase*> databases{FvxUtil::WorkingDatabase()};
+    enumerateXref([&](const KvDbXrefGraphNode& node) { databases.insert(node.database()); });
+    databases.erase(nullptr);
+    return databases;
+}
+
+void loadImageSupportFor(const KvDbObjectId& dictionaryId)
+{
+    if (kvrxServiceIsRegistered(L"UKT"))
+        return;
+    const KvDbObjectPointer<KvDbDictionary> dictionary(dictionaryId, KvDb::kRead);
+    if (dictionary && !dictionary->isEmpty())
+        kvrxLoadModule(L"uktfvx.fvx", /*print=*/true, /*asCommand=*/false);
+}
+
+// Visits each image definition that was found but is not loaded, with its active path. It is open for reading.
+template <class Visit>
+void enumerateImages(Visit visit)
+{
+    for (const KvDbDatabase* database : collectXrefDatabases()) {
+        const KvDbObjectId dictionaryId = KvDbRasterImageDef::imageDictionary(database);
+        loadImageSupportFor(dictionaryId);
+        FvxUtil::Dictionary::ForEach<KvDbRasterImageDef>(dictionaryId, [&](KvDbRasterImageDef& definition) {
+            const std::wstring activePath = Util::MakeWideString(definition.activeFileName());
+            if (!definition.isLoaded() && !activePath.empty())
+                visit(definition, activePath);
+        });
+    }
+}
+
+// The same for each underlay definition that was found, loaded or not.
+template <class Visit>
+void enumerateUnderlay(Visit visit)
+{
+    for (const KvDbDatabase* database : collectXrefDatabases()) {
+        for (const FvxUtil::UnderlayKind& kind : FvxUtil::UnderlayKinds()) {
+            const KvDbObjectId dictionaryId = FvxUtil::UnderlayDictionary::GetDictId(kind.dictionaryKey, database);
+            FvxUtil::Dictionary::ForEach<KvDbUnderlayDefinition>(dictionaryId, [&](KvDbUnderlayDefinition& definition) {
+                if (std::wstring activePath; definition.getActiveFileName(activePath) == Korv::kOk)
+                    visit(definition, activePath);
+            });
+        }
+    }
+}
+
+// Drawings, then images, then underlays. A file that is referenced twice is listed twice.
+Paths getAccessDeniedPaths()
+{
+    Paths paths;
+    // What is not loaded but granted was merely unloaded, or is damaged.
+    const auto addUnlessGranted = [&](const std::wstring& path) {
+        if (!path.empty() && !KvPathAccessList::getCache().isGranted(path))
+            paths.push_back(path);
+    };
+    enumerateBlockedXrefs([&](const KvDbObjectId&, const std::wstring& savedPath) { paths.push_back(savedPath); });
+    enumerateImages([&](KvDbRasterImageDef& definition, const std::wstring&) {
+        if (definition.upgradeOpen() != Korv::kOk)
+            return;
+        addUnlessGranted(Util::MakeWideString(definition.searchForActivePath()));
+        definition.downgradeOpen();
+    });
+    enumerateUnderlay([&](KvDbUnderlayDefinition&, const std::wstring& activePath) { addUnlessGranted(activePath); });
+    return paths;
+}
+
+void reloadGranted(const Paths& grantedPaths)
+{
+    const Paths prefixes = asPrefixList(grantedPaths);
+
+    KvDbObjectIdArray blockIds;
+    enumerateBlockedXrefs([&](const KvDbObjectId& blockId, const std::wstring& savedPath) {
+        if (!isPathPrefixedAmongList(savedPath, prefixes))
+            return;
+        if (const KvDbObjectPointer<KvDbBlockTableRecord> block(blockId, KvDb::kWrite); block)
+            block->clearAccessDeniedMark();
+        blockIds.push_back(blockId);
+    });
+    kvedXrefReload(blockIds, /*quiet=*/true, nullptr);
+
+    enumerateImages([&](KvDbRasterImageDef& definition, const std::wstring& activePath) {
+        if (!isPathPrefixedAmongList(activePath, prefixes) || definition.upgradeOpen() != Korv::kOk)
+            return;
+        definition.unload(/*modifyDatabase=*/true);
+        definition.load();
+        definition.downgradeOpen();
+    });
+    enumerateUnderlay([&](KvDbUnderlayDefinition& definition, const std::wstring& activePath) {
+        if (isPathPrefixedAmongList(activePath, prefixes) && definition.upgradeOpen() == Korv::kOk)
+            FvxUtil::UnderlayRef::Reload(&definition, /*forceUnload=*/true);
+    });
+}
+
+void showBalloon(std::size_t blockedCount)
+{
+    KvApInfoBalloonDialogParams balloon;
+    balloon.title = balloon.windowTitle = balloon.heading = GetLocalString(L"External Reference File Blocked");
+    balloon.productName = GetLocalString(L"Korvel");
+    balloon.message =
+        ms_vswprintf(GetLocalString(L"%d external reference file(s) need access permission"), {blockedCount});
+    balloon.linkText = GetLocalString(L"Click to allow access...");
+    balloon.closeOnLinkClick = true;
+    balloon.closeWithDocument = kvapCurrentDocument();
+    balloon.timerInterval = kBalloonMilliseconds;
+    balloon.callback = handleAccessDeniedXrefsCallback;
+    KvApHostDialogInfoBalloon::instance().show(balloon);
+}
+
+} // namespace
+
+bool handleAccessDeniedXrefs(bool check)
+{
+    const Paths offered = check ? getAccessDeniedPaths() : Paths();
+    if (offered.empty())
+        return true;
+
+    KvApPathAccessRequestDialogParams request;
+    request.setRequestPaths(offered);
+    if (KvApHostDialogPathAccessRequest::instance().show(request) != 0)
+        return true;
+    if (!request.grantedPaths().empty()) {
+        reloadGranted(request.grantedPaths());
+        RefreshXrefMgr();
+    }
+
+    // The person has seen the offered paths, and is not troubled with those again.
+    const std::set<std::wstring_view> seen(offered.begin(), offered.end());
+    const Paths stillBlocked = getAccessDeniedPaths();
+    if (std::ranges::all_of(stillBlocked, [&](const std::wstring& path) { return seen.contains(path); }))
+        return true;
+    showBalloon(stillBlocked.size());
+    return false;
+}
+
+void handleAccessDeniedXrefsCallback(void*)
+{
+    Util::Guarded([] { handleAccessDeniedXrefs(true); });
+}
