@@ -1,26 +1,24 @@
 #include "core/Breaches.h"
 
+#include "core/Lasting.h"
+
 #include <utility>
 
 namespace korvel {
 namespace {
 
-std::vector<std::string>& breaches()
-{
-    static auto* list = new std::vector<std::string>;
-    return *list;
-}
+struct Breaches : std::vector<std::string> {};
 
 } // namespace
 
 void recordBreach(const std::string& what)
 {
-    breaches().push_back(what);
+    lasting<Breaches>().push_back(what);
 }
 
 std::vector<std::string> takeBreaches()
 {
-    return std::exchange(breaches(), {});
+    return std::exchange(lasting<Breaches>(), {});
 }
 
 } // namespace korvel

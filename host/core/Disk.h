@@ -16,6 +16,9 @@ inline QString toQt(std::wstring_view text)
 }
 
 KvString foldCase(KvString text);
+KvString inCapitals(KvString text);
+// Copies the text and a terminator, or nothing when they do not fit.
+bool copyIfFits(std::wstring_view text, wchar_t* buffer, std::size_t size);
 
 bool isUrl(std::wstring_view path);
 // The path with "/" as separator, made full against the folder, without "." and ".." steps. A URL stays as it is.
@@ -23,6 +26,8 @@ KvString fullPath(const KvString& path, const KvString& folder);
 // Up to and with the last separator, and what follows it.
 KvString folderOf(const KvString& path);
 KvString fileNameOf(const KvString& path);
+// Without its dot.
+KvString extensionOf(const KvString& path);
 // The current drawing's folder, or the process's when it has none; it ends with a separator.
 KvString currentFolder();
 KvString processFolder();

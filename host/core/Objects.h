@@ -41,27 +41,27 @@ struct BlockState {
 };
 
 struct XrefState {
-    KvString path;
+    KvString path{};
     bool overlay = false;
     bool unloaded = false;
     bool hiddenForTrace = false;
     // The file's modification time when the drawing last took it in, and whether that differed from the time before.
-    std::optional<std::int64_t> date;
+    std::optional<std::int64_t> date{};
     bool comparable = false;
     // Set on the copy that XCOMPARE attaches: the reference it is compared with.
-    KvDbObjectId comparedWith;
+    KvDbObjectId comparedWith{};
 
     // A nested record stands for an attachment of a referenced drawing, and is not saved.
     bool nested = false;
     bool orphaned = false;
-    KvDbObjectId declaredBy; // The reference whose drawing gave it its path.
-    KvString declaredPath;   // That path, made full.
-    bool repathed = false;   // `path` has been set since, and so starts at the open drawing's folder.
+    KvDbObjectId declaredBy{}; // The reference whose drawing gave it its path.
+    KvString declaredPath{};   // That path, made full.
+    bool repathed = false;     // `path` has been set since, and so starts at the open drawing's folder.
 
     // The outcome of the last load.
     KvDb::XrefStatus loadStatus = KvDb::kUnresolved;
     Korv::ErrorStatus readSubstatus = Korv::kOk;
-    std::shared_ptr<KvDbDatabase> database; // Shared with undo records.
+    std::shared_ptr<KvDbDatabase> database{}; // Shared with undo records.
 };
 
 enum class EntityKind { kLine, kInsert, kImage, kPdf, kDwf, kDgn, kTable };
@@ -69,36 +69,36 @@ enum class EntityKind { kLine, kInsert, kImage, kPdf, kDwf, kDgn, kTable };
 struct EntityState {
     EntityKind kind = EntityKind::kLine;
     // The block or definition shown; for a table, its content.
-    KvDbObjectId target;
-    KvDbObjectId layer;
+    KvDbObjectId target{};
+    KvDbObjectId layer{};
     KvPoint3d at{0, 0, 0};
     KvPoint3d scale{1, 1, 1};
     double rotation = 0; // Degrees.
-    std::optional<KvVector2d> size;
-    std::vector<KvVector2d> points;
-    KvString tag;
+    std::optional<KvVector2d> size{};
+    std::vector<KvVector2d> points{};
+    KvString tag{};
 };
 
 // An image or underlay definition.
 struct DefinitionState {
-    KvString path;
-    KvString item;
+    KvString path{};
+    KvString item{};
     bool unloaded = false;
     bool zombie = false;
 
     // What the last look at the disk found.
-    KvString activePath;
+    KvString activePath{};
     bool loaded = false;
-    KvString fileType;
+    KvString fileType{};
     KvVector2d pixels{0, 0};
     int depth = 0;
     KvDbRasterImageDef::Organization organization = KvDbRasterImageDef::kUnknownOrganization;
-    std::optional<KvVector2d> dotsPerMetre; // Read on demand; zeros when the file has none.
+    std::optional<KvVector2d> dotsPerMetre{}; // Read on demand; zeros when the file has none.
 };
 
 struct LinkState {
-    KvString path;
-    std::optional<std::int64_t> date;
+    KvString path{};
+    std::optional<std::int64_t> date{};
     bool extraction = false;
     bool internal = false;
     bool listed = true;
@@ -106,7 +106,7 @@ struct LinkState {
 
 // The link of each row of a table; null once it is unlinked.
 struct CellsState {
-    KvDbObjectIdArray links;
+    KvDbObjectIdArray links{};
 };
 
 struct EditState {
@@ -115,10 +115,10 @@ struct EditState {
 
 struct ObjectState {
     bool erased = false;
-    KvString name;
+    KvString name{};
     std::variant<std::monostate, HeaderState, GeoState, LayerState, BlockState, XrefState, EntityState, DefinitionState,
                  LinkState, CellsState, EditState>
-        data;
+        data{};
 };
 
 } // namespace korvel
@@ -146,6 +146,7 @@ struct KvDbImpObject {
     bool writer = false;
     int transactionReaders = 0;
     int transactionWriters = 0;
+    bool upgradedInTransaction = false;
     std::uint64_t recordedInStep = 0; // The undo step that has this object's earlier state.
 };
 
@@ -159,6 +160,7 @@ struct KvDbImpDatabase {
     KvString fileName;
     KvString folder; // Where relative paths start; it ends with a separator.
     korvel::FileStamp stamp;
+    std::size_t contentHash = 0;
 
     // A database belongs to a document, or to a reference in a document's drawing, or to nobody.
     KvApDocument* document = nullptr;
@@ -168,7 +170,7 @@ struct KvDbImpDatabase {
     bool symbolsRestored = false;
 
     std::set<KvDbObjectId> onceComparable;
-    KvDbObjectId comparisonCopy;
+    KvDbObjectIdArray comparisonCopies;
     std::set<KvDbObjectId> awaitingRelativePath;
 
     std::uint64_t changeCount = 0;
@@ -245,5 +247,20 @@ Korv::ErrorStatus checkWritable(const KvDbObject& object);
 // Whether the database may be changed: it has no document, or that is locked.
 Korv::ErrorStatus checkLocked(const KvDbDatabase& database);
 int openObjectCount();
+
+// What a setter does: changes the object's data if checkWritable allows it.
+template <class State, class Edit>
+Korv::ErrorStatus edit(KvDbObject& object, const Edit& apply)
+{
+    const Korv::ErrorStatus status = checkWritable(object);
+    if (status == Korv::kOk)
+        apply(Change(object).data<State>());
+    return status;
+}
+
+// Tells the reactors of the object's drawing.
+using ObjectNotice = void (KvDbDatabaseReactor::*)(const KvDbDatabase*, const KvDbObject*);
+void announce(const KvDbObject& object, ObjectNotice notice);
+void announceChange(const KvDbObject& object, bool wasErased);
 
 } // namespace korvel

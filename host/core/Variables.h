@@ -1,0 +1,8 @@
+// The system variables.
+#pragma once
+
+namespace korvel {
+
+void resetVariables();
+
+} // namespace korvel
