@@ -21,6 +21,7 @@ void start()
     addFileCommands();
     addEditCommands();
     addReferenceCommands();
+    addAttachCommands();
 }
 
 void quit()

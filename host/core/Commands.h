@@ -39,6 +39,7 @@ void addDrawingCommand(const KvString& name, std::function<void(KvApDocument&)> 
 void addFileCommands();
 void addEditCommands();
 void addReferenceCommands();
+void addAttachCommands();
 
 // The active command's global name; empty when there is none, in that document if one is given.
 KvString activeCommand(const KvApDocument* document = nullptr);

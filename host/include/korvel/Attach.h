@@ -31,7 +31,7 @@ struct KorvXrefAttach : KvEdXrefDlgHook, KvXrefCmdHandler {
     KvPoint3d insertionPoint{0, 0, 0};
     KvPoint3d scale{1, 1, 1};
     double rotation = 0; // Degrees.
-    double unitFactor = 1;
+    double unitFactor = 1; // 1 leaves it to the units of the two drawings.
     KvString blockName;
     KvString path;
     KvDbObjectId objectId;
