@@ -1,0 +1,147 @@
+#include "ui/canvas/Canvas.h"
+#include "support/HostTest.h"
+#include "ui/Colours.h"
+
+#include <korvel/Blocks.h>
+#include <korvel/ui/Conversions.h>
+
+#include <QTest>
+
+namespace {
+
+constexpr const char* kSquare = R"("model": [{"line": [[0, 0], [10, 0], [10, 10], [0, 10], [0, 0]]}])";
+
+bool isBlank(const QImage& image)
+{
+    QImage blank = image;
+    blank.fill(korvel::colours().canvas);
+    return image == blank;
+}
+
+class Canvas : public HostTest {
+protected:
+    Canvas() { canvas.resize(400, 400); }
+
+    QColor colourAt(QPointF point)
+    {
+        return canvas.grab().toImage().pixelColor(canvas.mapFromDrawing(point).toPoint());
+    }
+
+    KvDbObjectIdArray clickAt(QPointF point, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(&canvas, Qt::LeftButton, modifiers, canvas.mapFromDrawing(point).toPoint());
+        return korvel::pickedEntities(document());
+    }
+
+    korvel::Canvas canvas;
+};
+
+TEST_F(Canvas, PicksWhatIsShownWhereItsInsertPutsIt)
+{
+    project.writeDrawing("Room.dwg", kSquare);
+    open(R"("xrefs": [{"name": "Room", "path": "./Room.dwg"}, {"name": "Gone", "path": "./Gone.dwg"}],
+            "underlays": [{"kind": "dwf", "name": "Sheet", "path": "./Sheet.dwf"}],
+            "model": [{"insert": "Room", "at": [100, 0, 0], "scale": [4, 2, 1], "rotation": 90, "tag": "room"},
+                      {"dwf": "Sheet", "at": [0, 60, 0], "size": [30, 30], "tag": "sheet"},
+                      {"insert": "Gone", "at": [20, 20, 0], "tag": "gone"}])");
+    using Ids = KvDbObjectIdArray;
+
+    EXPECT_EQ(clickAt({80, 30}), Ids{entityId("room")});
+    EXPECT_EQ(clickAt({90, 20}), Ids{}) << "inside the room there is nothing";
+    EXPECT_EQ(clickAt({15, 75}), Ids{entityId("sheet")});
+    EXPECT_EQ(clickAt({20, 20}, Qt::ShiftModifier), (Ids{entityId("sheet"), entityId("gone")}));
+    EXPECT_EQ(clickAt({15, 75}, Qt::ShiftModifier), Ids{entityId("gone")});
+}
+
+TEST_F(Canvas, ShowsAPictureUprightAndFollowsTheDrawing)
+{
+    QImage image(2, 64, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < 32; ++y)
+        for (int x : {0, 1})
+            image.setPixelColor(x, y, Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(project.utf8Path("Flag.png"))));
+    open(R"("images": [{"name": "Flag", "path": "./Flag.png"}],
+            "model": [{"image": "Flag", "size": [10, 10], "tag": "flag"}])");
+    EXPECT_EQ(colourAt({5, 9}), Qt::red);
+    EXPECT_EQ(colourAt({5, 1}), Qt::blue);
+
+    korvel::pickEntities(document(), {entityId("flag")});
+    EXPECT_NE(colourAt({5, 9}), Qt::red) << "the selection tints it";
+    run(L"ERASE");
+    EXPECT_TRUE(isBlank(canvas.grab().toImage()));
+    run(L"U");
+    EXPECT_FALSE(isBlank(canvas.grab().toImage()));
+}
+
+TEST_F(Canvas, ZoomsToAndHighlightsAnEntityInsideAReference)
+{
+    project.writeDrawing("Site.dwg", R"("model": [{"line": [[0, 0], [1000, 1000]]},
+                                                  {"line": [[700, 100], [720, 100]], "tag": "gate"}])");
+    open(R"("xrefs": [{"name": "Site", "path": "./Site.dwg"}],
+            "model": [{"insert": "Site", "at": [5000, 0, 0], "tag": "site"}])");
+    const QPointF gate(5710, 100);
+    const QPointF fitted = canvas.mapFromDrawing(gate);
+
+    canvas.zoomTo({entityId("gate")});
+    EXPECT_EQ(canvas.mapFromDrawing(gate).toPoint(), QPoint(200, 200));
+    EXPECT_NE(colourAt(gate), korvel::colours().highlight);
+    KvDbObjectPointer<KvDbEntity>(entityId("site"), KvDb::kRead)
+        ->highlight({{entityId("site"), entityId("gate")}}, true);
+    EXPECT_EQ(colourAt(gate), korvel::colours().highlight);
+
+    canvas.zoomToFit();
+    EXPECT_EQ(canvas.mapFromDrawing(gate), fitted);
+}
+
+TEST_F(Canvas, DrawsWhatItCanOfAHostileDrawing)
+{
+    // Each block inserts the next so many times, and the last inserts the first.
+    const auto layers = [](int count, int inserts) {
+        std::string blocks;
+        for (int layer = 0; layer < count; ++layer) {
+            blocks += R"({"name": "B)" + std::to_string(layer) + R"(", "entities": [{"line": [[0, 0], [99, 70]]})";
+            for (int insert = 0; insert < inserts; ++insert)
+                blocks += R"(, {"insert": "B)" + std::to_string((layer + 1) % count) + R"(", "at": [)" +
+                          std::to_string(insert) + ", 1, 0]}";
+            blocks += layer + 1 < count ? "]}," : "]}";
+        }
+        return R"("model": [{"insert": "B0"}], "blocks": [)" + blocks + "]";
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"a chain", layers(2000, 1)},
+        {"diamonds", layers(40, 2)},
+        {"far coordinates", R"("blocks": [{"name": "B", "entities": [{"line": [[-1e300, 0], [1e300, 1e300], [0, 0]]}]}],
+            "model": [{"line": [[0, 0], [1, 1], [1e308, -1e308]]}, {"insert": "B", "scale": [1e308, 1e308, 0]},
+                      {"insert": "B", "rotation": 1e308, "scale": [0, 0, 0]}, {"table": [], "size": [1e200, -1]}])"},
+    };
+    for (const auto& [what, keys] : cases) {
+        open(keys);
+        EXPECT_FALSE(isBlank(canvas.grab().toImage())) << what;
+        run(L"CLOSE");
+    }
+}
+
+TEST_F(Canvas, ThumbnailsShowReferencesOnlyWhereTheyAreLoaded)
+{
+    project.writeDrawing("Room.dwg", kSquare);
+    project.writeDrawing("Floor.dwg", attaching({"Room"}));
+    project.write("Damaged.dwg", "{");
+    const auto thumbnail = [&](const char* name) {
+        return getImageFromDwgFileWithQuickLook(project.path(name), 80, 60);
+    };
+
+    EXPECT_EQ(thumbnail("Room.dwg").size(), QSize(80, 60));
+    EXPECT_FALSE(isBlank(thumbnail("Room.dwg").toImage()));
+    EXPECT_TRUE(isBlank(thumbnail("Floor.dwg").toImage()));
+    open(attaching({"Floor"}));
+    EXPECT_FALSE(isBlank(thumbnail("Floor.dwg").toImage()));
+    EXPECT_FALSE(isBlank(thumbnail("Main.dwg").toImage()));
+
+    for (const char* name : {"Damaged.dwg", "Missing.dwg", ""})
+        EXPECT_TRUE(thumbnail(name).isNull()) << name;
+    korvel::restrictAccess();
+    EXPECT_TRUE(thumbnail("Room.dwg").isNull());
+}
+
+} // namespace

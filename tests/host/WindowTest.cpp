@@ -1,0 +1,142 @@
+#include "support/HostTest.h"
+#include "ui/window/MainWindow.h"
+
+#include <korvel/Resources.h>
+#include <korvel/ui/Panes.h>
+#include <korvel/ui/Stylizer.h>
+#include <korvel/ui/TreeNodeItem.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+namespace {
+
+using Window = HostTest;
+
+// Runs `work` on the message box that comes up next.
+void onNextMessage(std::function<void(QMessageBox&)> work)
+{
+    QTimer::singleShot(0, [work] { work(*qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); });
+}
+
+struct Pane : KvViewController, KVDockableViewControllerProtocol, KVPaneCreator {
+    QString paneIdentifier() const override { return "notes"; }
+    KVPaneLayoutItem makePaneLayoutItem() const override
+    {
+        KVPaneLayoutItem item;
+        item.paneIdentifier = paneIdentifier();
+        item.viewControllerCreator = [this] { return const_cast<Pane*>(this); };
+        return item;
+    }
+
+    QWidget* loadView() override { return new QWidget; }
+    void viewDidAppear() override { notices += '+'; }
+    void viewWillDisappear() override { notices += '-'; }
+    Handler handler() const override { return move; }
+    void setHandler(Handler handler) override { move = std::move(handler); }
+    bool isDocked() const override { return docked; }
+    void setDocked(bool isDocked) override { docked = isDocked; }
+
+    std::string notices;
+    Handler move;
+    bool docked = false;
+};
+
+struct Floating : KvPaletteController {
+    Floating() : KvPaletteController("NOTES", "Notes", "NOTES", 0, kTitled | kResizable) {}
+    void setUpWindow(KvPalette& window) override { window.setLayout(new QVBoxLayout); }
+};
+
+TEST_F(Window, APaneMovesBetweenDockAndPaletteAndOutlivesBoth)
+{
+    Pane pane;
+    Floating floating;
+    KVPaneRegistrar::defaultRegistrar().registerPaneCreator(&pane);
+    KVPaneUndockHandler::sharedInstance().openedPalettes()["notes"] = &floating;
+    {
+        korvel::MainWindow window;
+        window.show();
+        EXPECT_FALSE(window.showPane(L"other", true));
+        ASSERT_TRUE(window.showPane(L"NOTES", true));
+        QApplication::processEvents();
+        const auto* dock = window.findChild<QDockWidget*>();
+        EXPECT_EQ(dock->width(), 320);
+
+        for (const bool docked : {false, true, false}) {
+            pane.move();
+            EXPECT_EQ(pane.docked, docked);
+            EXPECT_EQ(dock->isVisible(), docked);
+            EXPECT_EQ(floating.isVisible(), !docked);
+            EXPECT_TRUE(pane.view()->isVisible());
+        }
+    }
+    EXPECT_TRUE(pane.isViewLoaded());
+    EXPECT_EQ(pane.notices, "+-+-+-+-");
+}
+
+TEST_F(Window, ClosingAModifiedDrawingAsksFirst)
+{
+    korvel::MainWindow window;
+    open(R"("model": [{"line": [[0, 0], [1, 1]], "tag": "wall"}])");
+    korvel::pickEntities(document(), {entityId("wall")});
+    run(L"ERASE");
+
+    const struct {
+        QMessageBox::StandardButton button;
+        bool closes, saves;
+    } cases[] = {
+        {QMessageBox::Cancel, false, false}, {QMessageBox::Discard, true, false}, {QMessageBox::Save, true, true}};
+    for (const auto& c : cases) {
+        window.show();
+        onNextMessage([&](QMessageBox& box) { box.button(c.button)->click(); });
+        EXPECT_EQ(window.close(), c.closes) << c.button;
+        EXPECT_EQ(project.read("Main.dwg").find("wall") == std::string::npos, c.saves) << c.button;
+    }
+}
+
+TEST_F(Window, DialogsShowMarkupAsItIsWritten)
+{
+    korvel::MainWindow window;
+    onNextMessage([](QMessageBox& box) {
+        for (const QLabel* label : box.findChildren<QLabel*>())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        box.close();
+    });
+    EXPECT_EQ(window.askTask(L"Title", L"<b>Question</b>", L"<img src='x'>"), kAnswerNo);
+}
+
+TEST(Stylizer, AnIconKeepsItsNameAndHasBothResolutions)
+{
+    const KvBundle& bundle = KvBundle::withIdentifier(L"KvXref");
+    const QIcon icon = QVariant(KvOCStylizer::getImage("refedit", bundle, "png")).value<QIcon>();
+    EXPECT_EQ(KvOCStylizer::imageName(icon).toStdString(), "refedit");
+    const QSize size = icon.availableSizes().value(0);
+    EXPECT_EQ(icon.pixmap(size, 1).size(), size);
+    EXPECT_EQ(icon.pixmap(size, 2).size(), 2 * size);
+    EXPECT_TRUE(KvOCStylizer::getImage("no such icon", bundle, "png").isNull());
+}
+
+TEST(TreeNodeItem, ARowThatIsHeldOutlivesATreeOfAnyDepth)
+{
+    auto root = std::make_shared<KvOCTreeNodeItem>();
+    std::shared_ptr<KvOCTreeNodeItem> held;
+    KvOCTreeNodeItem* last = root.get();
+    for (int depth = 0; depth < 200'000; ++depth) {
+        const auto child = std::make_shared<KvOCTreeNodeItem>();
+        child->setParent(last);
+        last->addChild(child);
+        last = child.get();
+        if (depth == 150'000)
+            held = child;
+    }
+
+    root.reset();
+    EXPECT_EQ(held->parent(), nullptr);
+    EXPECT_EQ(held->children().at(0)->parent(), held.get());
+}
+
+} // namespace
