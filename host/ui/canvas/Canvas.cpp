@@ -73,6 +73,18 @@ bool Canvas::catchUp()
     return true;
 }
 
+void Canvas::updateIfChanged()
+{
+    Shown now;
+    if (const KvApDocument* document = kvapCurrentDocument())
+        now = {document->database()->currentSpaceId(), document->database()->changeCount(), highlightedPaths(*document),
+               pickedEntities(*document)};
+    if (now != m_shown) {
+        m_shown = std::move(now);
+        update();
+    }
+}
+
 void Canvas::zoomTo(const KvDbObjectIdArray& entities)
 {
     if (!catchUp())

@@ -16,6 +16,8 @@ class Canvas : public QWidget {
 public:
     explicit Canvas(QWidget* parent = nullptr);
 
+    // Repaints if the current drawing, its highlights or its selection are not as they were at the last call.
+    void updateIfChanged();
     void zoomTo(const KvDbObjectIdArray& entities);
     void zoomToFit();
     // Where a point of the drawing is shown.
@@ -34,6 +36,15 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    struct Shown {
+        KvDbObjectId space;
+        std::uint64_t changeCount = 0;
+        std::vector<KvDbObjectIdArray> highlighted;
+        KvDbObjectIdArray picked;
+
+        bool operator==(const Shown&) const = default;
+    };
+
     // Brings the scene and the picture up to date; false when no drawing is open.
     bool catchUp();
     void paintPaths(QPainter& painter, const std::vector<KvDbObjectIdArray>& paths, const QColor& colour, double width);
@@ -41,6 +52,7 @@ private:
     void zoomTo(const Box& box);
     void setRollover(KvDbObjectId entity);
 
+    Shown m_shown;
     std::optional<Scene> m_scene;
     std::uint64_t m_changeCount = 0; // The drawing's, when the scene was made.
     std::optional<Sketch> m_sketch;  // Reset when the picture has to be painted again.

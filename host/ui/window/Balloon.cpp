@@ -2,7 +2,6 @@
 
 #include "core/Application.h"
 #include "core/Disk.h"
-#include "core/Frontend.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -65,10 +64,7 @@ Balloon::Balloon(const KvApInfoBalloonDialogParams& params, QWidget* parent) : Q
         link->setCursor(Qt::PointingHandCursor);
         // The call-back may open a dialog or show the next balloon, so it waits until the click is over.
         connect(link, &QToolButton::clicked, this, [this] {
-            QTimer::singleShot(0, parentWidget(), [params = m_params] {
-                runBalloonCallback(params);
-                frontend().workQueued();
-            });
+            QTimer::singleShot(0, parentWidget(), [params = m_params] { runBalloonCallback(params); });
             if (m_params.closeOnLinkClick)
                 close();
         });

@@ -85,8 +85,11 @@ void CommandLine::showPrinted()
 
 void CommandLine::setPrompt(const QString& prompt)
 {
-    m_prompt->setText(prompt.isEmpty() ? "Command:"
-                                       : fontMetrics().elidedText(prompt.trimmed(), Qt::ElideMiddle, kWidestPrompt));
+    const QString text =
+        prompt.isEmpty() ? "Command:" : fontMetrics().elidedText(prompt.trimmed(), Qt::ElideMiddle, kWidestPrompt);
+    if (!prompt.isEmpty() && text != m_prompt->text())
+        setFocus();
+    m_prompt->setText(text);
     m_input->setPlaceholderText(prompt.isEmpty() ? "" : "Esc cancels");
 }
 

@@ -17,7 +17,7 @@ public:
     explicit CommandLine(QWidget* parent = nullptr);
 
     void print(const QString& text);
-    // Empty while no command asks for anything.
+    // Empty while no command asks for anything. A new question takes the focus.
     void setPrompt(const QString& prompt);
 
 signals:

@@ -166,13 +166,14 @@ void MainWindow::buildStatusBar()
 void MainWindow::goIdle()
 {
     // A dialog's event loop runs in the middle of whatever opened it.
-    if (QApplication::activeModalWidget())
-        return m_idleTimer.start(kDialogPollMs);
-
-    runUntilIdle();
-    m_idleTimer.stop();
-    for (const std::string& problem : idleCheck())
-        idleCheckFailed(problem);
+    if (QApplication::activeModalWidget()) {
+        m_idleTimer.start(kDialogPollMs);
+    } else {
+        runUntilIdle();
+        m_idleTimer.stop();
+        for (const std::string& problem : idleCheck())
+            idleCheckFailed(problem);
+    }
     showDocuments();
 }
 
@@ -188,7 +189,8 @@ void MainWindow::showDocuments()
     setWindowTitle(current ? titleOf(*current) + " – " + kProductName : kProductName);
     for (QAction* action : std::as_const(m_drawingActions))
         action->setEnabled(current);
-    m_commandLine->setPrompt(toQt(currentPrompt()));
+    m_canvas->updateIfChanged();
+    promptChanged();
 }
 
 void MainWindow::runCommand(const KvString& line)
@@ -248,8 +250,6 @@ void MainWindow::print(const KvString& text)
 void MainWindow::promptChanged()
 {
     m_commandLine->setPrompt(toQt(currentPrompt()));
-    if (!currentPrompt().empty())
-        m_commandLine->setFocus();
 }
 
 void MainWindow::workQueued()
@@ -260,7 +260,7 @@ void MainWindow::workQueued()
 
 void MainWindow::displayChanged()
 {
-    m_canvas->update();
+    // One operation may say this thousands of times; the window catches up when the host is idle.
     workQueued();
 }
 
