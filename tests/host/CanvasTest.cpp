@@ -46,11 +46,11 @@ TEST_F(Canvas, PicksWhatIsShownWhereItsInsertPutsIt)
                       {"insert": "Gone", "at": [20, 20, 0], "tag": "gone"}])");
     using Ids = KvDbObjectIdArray;
 
-    EXPECT_EQ(clickAt({80, 30}), Ids{entityId("room")});
+    EXPECT_EQ(clickAt({80, 30}), Ids{entityId(L"room")});
     EXPECT_EQ(clickAt({90, 20}), Ids{}) << "inside the room there is nothing";
-    EXPECT_EQ(clickAt({15, 75}), Ids{entityId("sheet")});
-    EXPECT_EQ(clickAt({20, 20}, Qt::ShiftModifier), (Ids{entityId("sheet"), entityId("gone")}));
-    EXPECT_EQ(clickAt({15, 75}, Qt::ShiftModifier), Ids{entityId("gone")});
+    EXPECT_EQ(clickAt({15, 75}), Ids{entityId(L"sheet")});
+    EXPECT_EQ(clickAt({20, 20}, Qt::ShiftModifier), (Ids{entityId(L"sheet"), entityId(L"gone")}));
+    EXPECT_EQ(clickAt({15, 75}, Qt::ShiftModifier), Ids{entityId(L"gone")});
 }
 
 TEST_F(Canvas, ShowsAPictureUprightAndFollowsTheDrawing)
@@ -66,7 +66,7 @@ TEST_F(Canvas, ShowsAPictureUprightAndFollowsTheDrawing)
     EXPECT_EQ(colourAt({5, 9}), Qt::red);
     EXPECT_EQ(colourAt({5, 1}), Qt::blue);
 
-    korvel::pickEntities(document(), {entityId("flag")});
+    korvel::pickEntities(document(), {entityId(L"flag")});
     EXPECT_NE(colourAt({5, 9}), Qt::red) << "the selection tints it";
     run(L"ERASE");
     EXPECT_TRUE(isBlank(canvas.grab().toImage()));
@@ -83,11 +83,11 @@ TEST_F(Canvas, ZoomsToAndHighlightsAnEntityInsideAReference)
     const QPointF gate(5710, 100);
     const QPointF fitted = canvas.mapFromDrawing(gate);
 
-    canvas.zoomTo({entityId("gate")});
+    canvas.zoomTo({entityId(L"gate")});
     EXPECT_EQ(canvas.mapFromDrawing(gate).toPoint(), QPoint(200, 200));
     EXPECT_NE(colourAt(gate), korvel::colours().highlight);
-    KvDbObjectPointer<KvDbEntity>(entityId("site"), KvDb::kRead)
-        ->highlight({{entityId("site"), entityId("gate")}}, true);
+    KvDbObjectPointer<KvDbEntity>(entityId(L"site"), KvDb::kRead)
+        ->highlight({{entityId(L"site"), entityId(L"gate")}}, true);
     EXPECT_EQ(colourAt(gate), korvel::colours().highlight);
 
     canvas.zoomToFit();
