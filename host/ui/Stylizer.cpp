@@ -86,7 +86,9 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
-        return m_icon.pixmap(size, 1, untinted(mode));
+        // The size is in device pixels, but the icon hands out its "@2x" image only when asked by ratio.
+        const QSize plain = m_icon.availableSizes().value(0, size).boundedTo(size);
+        return m_icon.pixmap(plain, static_cast<double>(size.width()) / std::max(plain.width(), 1), untinted(mode));
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override

@@ -14,7 +14,7 @@ constexpr const char* kSquare = R"("model": [{"line": [[0, 0], [10, 0], [10, 10]
 bool isBlank(const QImage& image)
 {
     QImage blank = image;
-    blank.fill(korvel::colours().canvas);
+    blank.fill(image.pixelColor(0, 0));
     return image == blank;
 }
 

@@ -82,7 +82,7 @@ TEST_F(Window, ClosingAModifiedDrawingAsksFirst)
 {
     korvel::MainWindow window;
     open(R"("model": [{"line": [[0, 0], [1, 1]], "tag": "wall"}])");
-    korvel::pickEntities(document(), {entityId("wall")});
+    korvel::pickEntities(document(), {entityId(L"wall")});
     run(L"ERASE");
 
     const struct {

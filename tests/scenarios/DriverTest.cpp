@@ -19,7 +19,7 @@ TEST_F(Driver, SaysWhyAStepCannotBeDoneAndGoesOn)
         {{"select", titlesOf("Images/Site")}, "no such row"},
         {{"toolbar", "detachSegment"}, "disabled"},
         {{"menu", site, "Explode"}, "no such menu entry"},
-        {{"menu", site, "Path", "Make Relative"}, "disabled"},
+        {{"menu", site, "Compare", "Recent Changes"}, "disabled"},
         {{"details", "colour", "red"}, "shows no colour"},
         {{"pick", "nothing"}, "no entity"},
     };

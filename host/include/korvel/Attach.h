@@ -30,7 +30,7 @@ struct KorvXrefAttach : KvEdXrefDlgHook, KvXrefCmdHandler {
     int flags = 0;
     KvPoint3d insertionPoint{0, 0, 0};
     KvPoint3d scale{1, 1, 1};
-    double rotation = 0; // Degrees.
+    double rotation = 0;   // Degrees.
     double unitFactor = 1; // 1 leaves it to the units of the two drawings.
     KvString blockName;
     KvString path;

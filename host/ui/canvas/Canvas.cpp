@@ -67,6 +67,7 @@ bool Canvas::catchUp()
         if (m_picture.size() != pixels)
             m_picture = QPixmap(pixels);
         m_picture.setDevicePixelRatio(devicePixelRatio());
+        m_picture.fill(colours().canvas);
         QPainter painter(&m_picture);
         m_sketch->paint(painter, true);
     }

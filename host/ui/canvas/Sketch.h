@@ -19,8 +19,8 @@ public:
     // An entity reached through the inserts that hold it, outermost first.
     void addPath(Scene& scene, const KvDbObjectIdArray& path);
 
-    // In the theme's colours. Markers get their labels only when asked, since a thumbnail has no room for them.
-    void paint(QPainter& painter, bool labelMarkers);
+    // In the theme's colours. A thumbnail has no room for lettering, and so shows no markers.
+    void paint(QPainter& painter, bool lettered);
     // In one colour, over the painted sketch of the whole space.
     void paintOver(QPainter& painter, const Sketch& whole, const QColor& colour, double penWidth) const;
 
@@ -54,7 +54,7 @@ private:
     void addStroke(QLineF line, const Origin& origin);
     bool isNew(int kind, QPointF a, QPointF b);
     QList<QLineF> edgesOf(const Frame& frame) const;
-    void paintFrames(QPainter& painter) const;
+    void paintFrames(QPainter& painter, bool lettered) const;
     void paintLabels(QPainter& painter);
 
     QTransform m_toView;

@@ -137,19 +137,18 @@ QList<QLineF> crossesOf(const Markers& markers)
 
 } // namespace
 
-void Sketch::paint(QPainter& painter, bool labelMarkers)
+void Sketch::paint(QPainter& painter, bool lettered)
 {
-    painter.fillRect(m_view, colours().canvas);
-    paintFrames(painter);
+    paintFrames(painter, lettered);
     drawLines(painter, m_referenced.lines, colours().referenceInk);
     drawLines(painter, m_own.lines, colours().ink);
-    if (labelMarkers) {
+    if (lettered) {
         drawLines(painter, crossesOf(m_markers), colours().quietText);
         paintLabels(painter);
     }
 }
 
-void Sketch::paintFrames(QPainter& painter) const
+void Sketch::paintFrames(QPainter& painter, bool lettered) const
 {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QList<QLineF> edges;
@@ -161,7 +160,8 @@ void Sketch::paintFrames(QPainter& painter) const
         if (m_frames.size() <= kMostTintedFrames) {
             const Caption caption = captionOf(frame.entity);
             tint(painter, frame.placement, m_view, faded(caption.broken ? colours().errorText : colours().ink, 0.05F));
-            drawCaption(painter, frame.placement.mapRect(QRectF(0, 0, 1, 1)) & m_view, caption);
+            if (lettered)
+                drawCaption(painter, frame.placement.mapRect(QRectF(0, 0, 1, 1)) & m_view, caption);
         }
     }
     drawLines(painter, edges, faded(colours().referenceInk, 0.6F));

@@ -3,6 +3,7 @@
 #include "core/Application.h"
 #include "core/Objects.h"
 #include "core/PathAccess.h"
+#include "ui/Colours.h"
 #include "ui/canvas/Sketch.h"
 
 #include <QPainter>
@@ -37,6 +38,7 @@ QPixmap thumbnailOf(KvDbObjectId space, QSize size)
     sketch.addSpace(scene);
 
     QPixmap picture(size);
+    picture.fill(colours().base);
     QPainter painter(&picture);
     sketch.paint(painter, false);
     return picture;

@@ -22,6 +22,7 @@ CommandLine::CommandLine(QWidget* parent)
 {
     setBackgroundRole(QPalette::AlternateBase);
     setAutoFillBackground(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     m_history->setObjectName("commandHistory");
     m_history->setAccessibleName("Command history");

@@ -14,6 +14,7 @@ PaneDock::PaneDock(const KVPaneLayoutItem& pane, QWidget* parent) : QDockWidget(
     // A pane brings its own header and its own docking button.
     setFeatures(NoDockWidgetFeatures);
     setTitleBarWidget(new QWidget);
+    (new QVBoxLayout(titleBarWidget()))->setContentsMargins({});
 
     setWidget(new QWidget);
     (new QVBoxLayout(widget()))->setContentsMargins({});
