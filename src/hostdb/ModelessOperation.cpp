@@ -14,23 +14,11 @@ ModelessOperation::ModelessOperation(KvApDocument& document, const std::wstring&
     m_lock.acquire(document, m_globalName.c_str(), localName.c_str());
     if (!Module::IsLoaded(Module::Id::kMechanical))
         m_transaction.joinOrStart(document);
-
-    try {
-        kvedSendModelessOperationStart(m_globalName.c_str());
-    } catch (...) {
-        // A listener threw, but the host and the listeners before it believe that the operation has begun.
-        finish();
-        throw;
-    }
-}
-
-ModelessOperation::~ModelessOperation()
-{
-    finish();
+    kvedSendModelessOperationStart(m_globalName.c_str());
 }
 
 // Whoever hears the notice finds the changes committed and the document still locked.
-void ModelessOperation::finish() noexcept
+ModelessOperation::~ModelessOperation()
 {
     m_transaction.end();
     Util::IgnoringExceptions([this] { kvedSendModelessOperationEnded(m_globalName.c_str()); });

@@ -22,8 +22,6 @@ public:
     KvApDocument* document() const { return m_document; }
 
 private:
-    void finish() noexcept;
-
     KvApDocument* m_document; // The host's.
     std::wstring m_globalName;
     UndoBracket m_undoBracket;

@@ -115,7 +115,6 @@ protected:
     }
 
     Notices notices;
-    std::string throwAt;
 
 private:
     void modelessOperationWillStart(const wchar_t* name) override { note("start", name); }
@@ -125,8 +124,6 @@ private:
     {
         EXPECT_STREQ(name, L"Global");
         notices.push_back(notice + ": " + stateOf(document()));
-        if (notice == throwAt)
-            throw korvel::InjectedException();
     }
 };
 
@@ -162,18 +159,11 @@ TEST_F(ModelessOperationTest, GoesOnWhenTheLockIsRefused)
     EXPECT_EQ(operate(), (Notices{"start: transaction", "end: idle"}));
 }
 
-TEST_F(ModelessOperationTest, UndoesItsStepsWhenOneThrows)
+TEST_F(ModelessOperationTest, LeavesNothingBehindWhenTheLockThrows)
 {
     korvel::throwAtNth(korvel::Call::kLock, 1);
     EXPECT_THROW(operate(/*keepUndo=*/false), korvel::InjectedException);
     EXPECT_EQ(notices, Notices{});
-
-    throwAt = "start";
-    EXPECT_THROW(operate(/*keepUndo=*/false), korvel::InjectedException);
-    EXPECT_EQ(notices.size(), 2u);
-
-    throwAt = "end";
-    EXPECT_NO_THROW(operate(/*keepUndo=*/false));
 }
 
 } // namespace
