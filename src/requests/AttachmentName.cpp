@@ -6,6 +6,7 @@
 #include "hostdb/UnderlayKinds.h"
 #include "requests/KorvelId.h"
 #include "requests/LinkFacts.h"
+#include "requests/SharedGraphScope.h"
 
 using Attachment::FileData;
 namespace FileType = Attachment::FileType;
@@ -34,7 +35,7 @@ std::wstring definitionName(const KvDbObjectId& id, FileType::Enum type)
     return FvxUtil::UnderlayRef::DisplayName(FvxUtil::UnderlayKindOf(type).dictionaryKey, database->xrefBlockId(), id);
 }
 
-void fill(FileData& record)
+void fill(FileData& record, const Request::SharedGraphScope& shared)
 {
     const KvDbObjectId id = record.KvdbObjectId();
     switch (record.FileType()) {
@@ -56,7 +57,8 @@ void fill(FileData& record)
         break;
     case FileType::kDataLink:
     case FileType::kDataExtractionLink:
-        Request::FillFromDataLink(record);
+        if (record.DisplayName().empty() || !shared.isFileMissing(id))
+            Request::FillFromDataLink(record);
         break;
     default:
         break;
@@ -67,10 +69,11 @@ void fill(FileData& record)
 
 void AttachmentName::Process(std::vector<FileData>& records, int /*context*/)
 {
+    const Request::SharedGraphScope shared(*GetContext().document);
     Request::KorvelId(*GetContext().document, records);
     for (FileData& record : records) {
         if (record.DisplayName().empty() || record.FullFileName().empty())
-            fill(record);
+            fill(record, shared);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "hostdb/UnderlayKinds.h"
 #include "hostdb/XrefPath.h"
 #include "model/Path.h"
+#include "requests/SharedGraphScope.h"
 
 using Attachment::FileData;
 namespace FileType = Attachment::FileType;
@@ -88,7 +89,8 @@ void fillFromExtension(FileData& record, const KvDbDatabase& database)
         record.SetKvdbObjectId(imageId);
 }
 
-void fill(FileData& record, const std::wstring& hostFileName, const KvDbDatabase& database)
+void fill(FileData& record, const std::wstring& hostFileName, const KvDbDatabase& database,
+          const Request::SharedGraphScope& shared)
 {
     const bool isNamed = !record.FullFileName().empty();
     if (isNamed && record.IsFileTypeSet())
@@ -102,8 +104,13 @@ void fill(FileData& record, const std::wstring& hostFileName, const KvDbDatabase
         return;
     }
 
-    if (const auto object = openEvenIfErased(record.KvdbObjectId())) {
+    const KvDbObjectId id = record.KvdbObjectId();
+    if (record.IsFileTypeSet() && !record.DisplayName().empty() && shared.isFileMissing(id))
+        return;
+    if (const auto object = openEvenIfErased(id)) {
         fillFromObject(record, *object, database);
+        if (record.FullFileName().empty())
+            shared.noteFileMissing(id);
         if (!record.IsFileTypeSet() && object->isKindOf(KvDbZombieObject::desc()))
             return;
     }
@@ -118,8 +125,9 @@ void FilenameAndType::Process(std::vector<FileData>& records, int /*context*/)
     const auto [database, document] = GetContext();
     if (!document)
         return;
+    const Request::SharedGraphScope shared(*document);
     for (FileData& record : records)
-        fill(record, document->fileName(), database ? *database : *document->database());
+        fill(record, document->fileName(), database ? *database : *document->database(), shared);
 }
 
 void Request::FilenameAndType(const KvApDocument& document, FileData& record)

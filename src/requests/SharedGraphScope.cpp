@@ -25,14 +25,24 @@ SharedGraphScope::~SharedGraphScope()
     innermostScope = m_previous;
 }
 
-boost::shared_ptr<ReferenceGraph> SharedGraphScope::graph() const
+SharedGraphScope& SharedGraphScope::upToDate() const
 {
     SharedGraphScope& shared = *m_outermost;
-    const KvDbDatabase& database = *m_document.database();
-    if (!shared.m_graph || shared.m_changeCount != database.changeCount()) {
-        shared.m_graph = boost::make_shared<ReferenceGraph>(m_document);
-        // Read afterwards, since building may itself change the drawing.
-        shared.m_changeCount = database.changeCount();
+    const std::uint64_t changeCount = m_document.database()->changeCount();
+    if (std::exchange(shared.m_changeCount, changeCount) != changeCount) {
+        shared.m_graph.reset();
+        shared.m_missingFiles.clear();
+    }
+    return shared;
+}
+
+boost::shared_ptr<ReferenceGraph> SharedGraphScope::graph() const
+{
+    SharedGraphScope& shared = upToDate();
+    if (!shared.m_graph) {
+        auto built = boost::make_shared<ReferenceGraph>(m_document);
+        // Building may itself change the drawing, which must not make the new graph stale.
+        upToDate().m_graph = std::move(built);
     }
     return shared.m_graph;
 }

@@ -3,10 +3,12 @@
 // changed. Scopes live on the stack and nest; nothing outlives the outermost.
 #pragma once
 
+#include <korvel/ObjectId.h>
+
 #include <boost/optional/optional.hpp>
 #include <boost/shared_ptr.hpp>
 
-#include <cstdint>
+#include <unordered_set>
 
 class KvApDocument;
 
@@ -24,16 +26,24 @@ public:
     bool isOutermost() const { return m_outermost == this; }
     // Never null.
     boost::shared_ptr<ReferenceGraph> graph() const;
-    // Shared too, since finding out may search the disk.
+
+    // These are shared too, since finding them out searches the disk.
     bool isDgnSupported() const;
+    // A reference whose file is nowhere keeps an empty name, so each request of a chain would look for it again.
+    void noteFileMissing(KvDbObjectId id) const { upToDate().m_missingFiles.insert(id); }
+    bool isFileMissing(KvDbObjectId id) const { return upToDate().m_missingFiles.contains(id); }
 
 private:
+    // The outermost scope, rid of what it knew before the drawing's last change.
+    SharedGraphScope& upToDate() const;
+
     const KvApDocument& m_document;
     SharedGraphScope* m_previous;         // The scope opened before this one, on any document.
     SharedGraphScope* m_outermost = this; // On this document; only its members below are used.
 
+    std::uint64_t m_changeCount = 0; // The drawing's, for which the graph and the missing files hold.
     boost::shared_ptr<ReferenceGraph> m_graph;
-    std::uint64_t m_changeCount = 0; // The drawing's, when the graph was built.
+    std::unordered_set<KvDbObjectId> m_missingFiles;
     boost::optional<bool> m_dgnSupported;
 };
 

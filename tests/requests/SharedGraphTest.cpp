@@ -2,6 +2,7 @@
 
 #include "hostdb/DocData.h"
 #include "requests/KorvelNestedChildren.h"
+#include "requests/LocalStatus.h"
 #include "requests/SharedGraphScope.h"
 
 #include <boost/weak_ptr.hpp>
@@ -62,6 +63,25 @@ TEST_F(SharedGraph, ServesEveryRequestUntilTheDrawingChanges)
         graph = scope.graph();
     }
     EXPECT_TRUE(graph.expired());
+}
+
+TEST_F(SharedGraph, AMissingFileIsLookedForOnceUntilTheDrawingChanges)
+{
+    open(R"("xrefs": [{"name": "Site", "path": "./Site.dwg"}], "images": [{"name": "Lost", "path": "./Lost.png"}],
+            "dataLinks": [{"name": "Costs", "path": "./Costs.xlsx"}])");
+    Records records{FileData(definitionId(L"Lost")), FileData(definitionId(L"Costs"))};
+    const Request::SharedGraphScope scope(document());
+    Request::AttachmentName(document(), records);
+
+    const long fileChecks = korvel::callCounts().fileChecks;
+    Request::AttachmentName(document(), records);
+    Request::LocalStatus(document(), records);
+    EXPECT_EQ(korvel::callCounts().fileChecks, fileChecks);
+
+    project.writeImage("Lost.png");
+    unload(L"Site");
+    Request::AttachmentName(document(), records);
+    EXPECT_EQ(records[0].FullFileName(), project.path("Lost.png"));
 }
 
 TEST_F(SharedGraph, BelongsToOneDocument)
