@@ -35,6 +35,11 @@ KvOCXrefTreeView::KvOCXrefTreeView(QWidget* parent) : QTreeView(parent)
 
 KvOCXrefTreeView::~KvOCXrefTreeView() = default;
 
+KvOCXRefViewController* KvOCXrefTreeView::controller() const
+{
+    return m_theController;
+}
+
 void KvOCXrefTreeView::setController(KvOCXRefViewController* controller)
 {
     m_theController = controller;

@@ -18,6 +18,7 @@ public:
     explicit KvOCXrefTreeView(QWidget* parent = nullptr);
     ~KvOCXrefTreeView() override;
 
+    KvOCXRefViewController* controller() const;
     void setController(KvOCXRefViewController* controller);
     // Makes the rows wide enough for a title at that depth; the view scrolls sideways when it is narrower.
     void makeRoomForDepth(int depth);
