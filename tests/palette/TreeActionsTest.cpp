@@ -1,5 +1,6 @@
 #include "TreeFixture.h"
 
+#include <korvel/Attach.h>
 #include <korvel/Xrefs.h>
 
 namespace {
@@ -134,8 +135,16 @@ TEST_F(TreeActions, InAnUnnamedDrawingARelativePathWaitsAndAMissingFileKeepsItsP
     project.writeDrawing("Site.dwg");
     project.writeDrawing("Gone.dwg");
     korvel::newDrawing();
-    run(L"-XREF _attach " + project.path("Site.dwg"));
-    run(L"-XREF _attach " + project.path("Gone.dwg"));
+    for (const char* name : {"Site", "Gone"}) {
+        KorvXrefAttach request;
+        request.targetDatabase = &database();
+        request.blockName = kvutFromUtf8(name);
+        request.path = project.path(name) + L".dwg";
+        request.pointOnScreen = false;
+        const LockedForTest lock;
+        applyXrefDialogChanges({&request});
+    }
+    tree().refreshWithCurrentDb();
     project.remove("Gone.dwg");
     choose(xref("Gone"), "Reload");
     goIdle();

@@ -24,6 +24,19 @@ void drawSelectionInRect(QPainter& painter, const QRect& row, const QPalette& pa
         renderer->drawBackground(painter, row);
 }
 
+// With one column, a range is whole rows already. Qt would widen each range and merge it with all before it, which
+// takes a second when thousands of drawings with rows below them are selected.
+class OneColumnSelectionModel : public QItemSelectionModel {
+public:
+    using QItemSelectionModel::QItemSelectionModel;
+    using QItemSelectionModel::select;
+
+    void select(const QItemSelection& selection, SelectionFlags command) override
+    {
+        QItemSelectionModel::select(selection, command.setFlag(Rows, false));
+    }
+};
+
 } // namespace
 
 KvOCXrefTreeView::KvOCXrefTreeView(QWidget* parent) : QTreeView(parent)
@@ -43,6 +56,12 @@ KvOCXRefViewController* KvOCXrefTreeView::controller() const
 void KvOCXrefTreeView::setController(KvOCXRefViewController* controller)
 {
     m_theController = controller;
+}
+
+void KvOCXrefTreeView::setModel(QAbstractItemModel* model)
+{
+    QTreeView::setModel(model);
+    setSelectionModel(new OneColumnSelectionModel(this->model(), this));
 }
 
 void KvOCXrefTreeView::makeRoomForDepth(int depth)

@@ -20,6 +20,7 @@ public:
 
     KvOCXRefViewController* controller() const;
     void setController(KvOCXRefViewController* controller);
+    void setModel(QAbstractItemModel* model) override;
     // Makes the rows wide enough for a title at that depth; the view scrolls sideways when it is narrower.
     void makeRoomForDepth(int depth);
     // Whether no row above it is collapsed.
