@@ -1,11 +1,13 @@
 // The images of the palette's own views; the rows' icons are the resource manager's.
 #pragma once
 
-#include <QIcon>
+#include "operations/KvXrefResourceManager.h"
 
 // The palette's place among the host's tabs, and the image on its tab.
 inline constexpr int kPaletteTabIndex = 400;
 inline constexpr char kPaletteImageName[] = "references_manager_palette_large";
 
-// From the plug-in's bundle, in the host's current theme.
-QIcon themedImage(const QString& name);
+inline QIcon themedImage(const QString& name)
+{
+    return LoadKvXrefImage(name, "png");
+}

@@ -41,6 +41,11 @@ void registerXRefPane()
 {
     static const KvXRefPaneCreator paneCreator;
     Util::Guarded([] { KVPaneRegistrar::defaultRegistrar().registerPaneCreator(&paneCreator); });
+
+    // The palette outlives an unload, and the rows that it has made since have no icons.
+    static bool loadedBefore = false;
+    if (std::exchange(loadedBefore, true))
+        RefreshXrefMgr();
 }
 
 void ShowXrefManager()

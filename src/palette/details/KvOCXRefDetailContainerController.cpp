@@ -44,6 +44,7 @@ QWidget* KvOCXRefDetailContainerController::loadView()
     auto* view = new QWidget;
     m_ui = std::make_unique<Ui::XRefDetailContainer>();
     m_ui->setupUi(view);
+    m_ui->dividerLine->setForegroundRole(QPalette::Mid);
     m_ui->noDetailsLabel->setForegroundRole(QPalette::PlaceholderText);
     m_ui->scrollView->hide();
     return view;
