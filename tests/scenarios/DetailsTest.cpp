@@ -1,0 +1,234 @@
+// The details panels: what they show of real files, and renaming and re-pathing through their fields.
+#include "Scenario.h"
+
+#include <QDateTime>
+
+namespace {
+
+// One reference of each kind, "<Kind>1" and a second "<Kind>2" beside it.
+const struct Kind {
+    std::string group, name, extension;
+
+    std::string row(const std::string& title) const { return group + "/" + title; }
+    bool canChangePath() const { return group != "Other Files"; }
+} kKinds[] = {
+    {"External References", "Plan", ".dwg"}, {"Images", "Photo", ".png"},     {"Underlays", "Map", ".pdf"},
+    {"Other Files", "Sheet", ".dwf"},        {"Other Files", "Road", ".dgn"}, {"Data Links", "Costs", ".xlsx"},
+};
+
+class Details : public Scenario {
+protected:
+    void startWithEveryKind()
+    {
+        for (const std::string number : {"1", "2"}) {
+            project.writeDrawing("Plan" + number + ".dwg");
+            project.writeImage("Photo" + number + ".png");
+            project.writePdf("Map" + number + ".pdf");
+            for (const std::string& file :
+                 {"Sheet" + number + ".dwf", "Road" + number + ".dgn", "Costs" + number + ".xlsx"})
+                project.write(file);
+        }
+        start(R"("xrefs": [{"name": "Plan1", "path": "./Plan1.dwg"}, {"name": "Plan2", "path": "./Plan2.dwg"}],
+            "images": [{"name": "Photo1", "path": "./Photo1.png"}, {"name": "Photo2", "path": "./Photo2.png"}],
+            "underlays": [
+                {"kind": "pdf", "name": "Map1", "path": "./Map1.pdf"}, {"kind": "pdf", "name": "Map2", "path": "./Map2.pdf"},
+                {"kind": "dwf", "name": "Sheet1", "path": "./Sheet1.dwf"},
+                {"kind": "dwf", "name": "Sheet2", "path": "./Sheet2.dwf"},
+                {"kind": "dgn", "name": "Road1", "path": "./Road1.dgn"},
+                {"kind": "dgn", "name": "Road2", "path": "./Road2.dgn"}],
+            "dataLinks": [{"name": "Costs1", "path": "./Costs1.xlsx"}, {"name": "Costs2", "path": "./Costs2.xlsx"}],
+            "model": [{"insert": "Plan1"}, {"image": "Photo1"}, {"pdf": "Map1"}, {"dwf": "Sheet1"}, {"dgn": "Road1"},
+                      {"table": ["Costs1"]}])");
+    }
+
+    void expectDetails(const std::string& name, const Fields& expected)
+    {
+        select(name);
+        const Fields shown = details();
+        for (const auto& [property, text] : expected)
+            EXPECT_EQ(shown.contains(property) ? shown.at(property) : "(no field)", text) << name << ": " << property;
+    }
+};
+
+} // namespace
+
+TEST_F(Details, ShowTheFactsOfEachKind)
+{
+    project.writeDrawing("Site.dwg", R"("units": 6, "model": [{"line": [[0, 0], [4, 3]]}])");
+    project.writeImage("Photo.png", 600, 300, 300);
+    project.writePdf("Map.pdf");
+    project.write("Sheet.dwf", std::string(1025, 'x'));
+    project.write("Costs.xlsx");
+    start(R"("units": 4,
+        "xrefs": [{"name": "Site", "path": "./Site.dwg", "overlay": true}, {"name": "Gone", "path": "./Gone.dwg"}],
+        "images": [{"name": "Photo", "path": "./Photo.png"}],
+        "underlays": [{"kind": "pdf", "name": "Map", "path": "./Map.pdf", "unloaded": true},
+                      {"kind": "dwf", "name": "Sheet", "path": "./Sheet.dwf"}],
+        "dataLinks": [{"name": "Costs", "path": "./Costs.xlsx"}],
+        "model": [{"insert": "Site"}, {"insert": "Gone"}, {"image": "Photo"}, {"pdf": "Map"}, {"dwf": "Sheet"},
+                  {"table": ["Costs"]}])");
+
+    expectDetails("External References/Site", {{"referenceName", "Site"},
+                                               {"status", "Loaded"},
+                                               {"type", "Overlay"},
+                                               {"savedPath", "./Site.dwg"},
+                                               {"foundAt", project.utf8Path("Site.dwg")},
+                                               {"blockUnit", "Metres"},
+                                               {"unitFactor", "1000"}});
+    EXPECT_NE(details()["preview"], "");
+    expectDetails("", {{"referenceName", "Main"},
+                       {"status", "Opened"},
+                       {"type", "Current drawing"},
+                       {"savedPath", ""},
+                       {"foundAt", project.utf8Path("Main.dwg")},
+                       {"unitFactor", ""}});
+    expectDetails("External References/Gone", {{"status", "Not found"},
+                                               {"savedPath", "./Gone.dwg"},
+                                               {"foundAt", ""},
+                                               {"size", ""},
+                                               {"date", ""},
+                                               {"preview", ""}});
+    expectDetails("Images/Photo", {{"type", "PNG"},
+                                   {"preview", "500x250"},
+                                   {"pixelWidth", "600"},
+                                   {"pixelHeight", "300"},
+                                   {"colorSystem", "RGB colour"},
+                                   {"resolution", "300.00 pixels per inch"}});
+    expectDetails("Underlays/Map",
+                  {{"type", "PDF"}, {"status", "Unloaded"}, {"savedPath", "./Map.pdf"}, {"preview", ""}});
+    toolbar("toggleSegment");
+    EXPECT_NE(details()["preview"], "");
+    expectDetails("Other Files/Sheet", {{"type", "DWF"}, {"status", "Loaded"}, {"size", "1 KB 1 B"}});
+    const QDateTime modified = QDateTime::fromSecsSinceEpoch(project.modificationTime("Sheet.dwf"));
+    EXPECT_TRUE(contains(details()["date"], modified.toString("yyyy-MM-dd HH:mm:ss").toStdString()));
+    expectDetails("Data Links/Costs", {{"type", "Data link"}, {"savedPath", "./Costs.xlsx"}});
+    expectDetails("Images", {{"referenceName", ""}, {"type", ""}, {"pixelWidth", ""}});
+
+    selectRows({"Images/Photo", "Underlays/Map"});
+    EXPECT_EQ(details(), Fields{});
+}
+
+TEST_F(Details, TellNothingOfABlockedFile)
+{
+    project.writeDrawing("Private/Site.dwg", R"("model": [{"line": [[0, 0], [4, 3]]}])");
+    project.writeImage("Private/Photo.png");
+    project.write("Public/Notes.txt");
+    allow("Public");
+    start(R"("xrefs": [{"name": "Site", "path": "./Private/Site.dwg"}],
+        "images": [{"name": "Photo", "path": "./Private/Photo.png"}], "model": [{"insert": "Site"}, {"image": "Photo"}])");
+
+    for (const char* name : {"External References/Site", "Images/Photo"})
+        expectDetails(name, {{"size", ""}, {"date", ""}, {"preview", ""}});
+}
+
+TEST_F(Details, RenameEachKindUndoably)
+{
+    startWithEveryKind();
+    const Lines original = rows();
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string name = "Étage %1 & " + kind.name;
+        select(kind.row(kind.name + "1"));
+        EXPECT_EQ(edit("referenceName", name), "");
+        EXPECT_EQ(selectedRows(), Lines{kind.row(name)});
+        EXPECT_EQ(details()["referenceName"], name);
+
+        command("U");
+        EXPECT_EQ(rows(), original);
+        command("REDO");
+        EXPECT_EQ(pathsIn(saved())[name], "./" + kind.name + "1" + kind.extension);
+        select(kind.row(name));
+        edit("referenceName", kind.name + "1");
+    }
+}
+
+TEST_F(Details, ARefusedNameChangesNothing)
+{
+    startWithEveryKind();
+    Fields expected = pathsIn(read("Main.dwg"));
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        select(kind.row(kind.name + "1"));
+        EXPECT_TRUE(contains(edit("referenceName", "a|b"), "A name cannot"));
+        EXPECT_EQ(details()["referenceName"], "a|b");
+
+        // The host refuses this one, and the next rename must not hit the reference that has it.
+        edit("referenceName", kind.name + "2");
+        EXPECT_EQ(details()["referenceName"], kind.name + "1");
+        edit("referenceName", kind.name + "3");
+        expected[kind.name + "3"] = expected.extract(kind.name + "1").mapped();
+    }
+    EXPECT_EQ(pathsIn(saved()), expected);
+}
+
+TEST_F(Details, ChangeTheSavedPathOfEachKindThatAllowsIt)
+{
+    startWithEveryKind();
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string name = kind.name + "1";
+        const std::string other = kind.name + "2" + kind.extension;
+        const std::string file = kind.canChangePath() ? other : name + kind.extension;
+        select(kind.row(name));
+        const Reply reply = step({"details", "savedPath", QString::fromStdString(project.utf8Path(other))});
+        EXPECT_EQ(reply.dialogs, Lines{});
+        EXPECT_EQ(details()["savedPath"], "./" + file);
+        EXPECT_EQ(details()["foundAt"], project.utf8Path(file));
+
+        if (kind.canChangePath()) {
+            command("U");
+            EXPECT_EQ(details()["savedPath"], "./" + name + kind.extension);
+        }
+    }
+}
+
+TEST_F(Details, ARefusedPathSaysWhyAndChangesNothing)
+{
+    startWithEveryKind();
+    const Fields original = pathsIn(read("Main.dwg"));
+    project.writeDrawing("PLAN1.dwg");
+
+    select("External References/Plan1");
+    EXPECT_EQ(edit("savedPath", "./Gone.dwg"), "No file was found at this path.");
+    EXPECT_EQ(edit("savedPath", "./Main.dwg"), "A drawing cannot reference itself.");
+    EXPECT_TRUE(contains(edit("savedPath", "./Map1.pdf"), "right type"));
+    key("Esc");
+    EXPECT_EQ(details()["savedPath"], "./Plan1.dwg");
+    EXPECT_EQ(edit("savedPath", "./PLAN1.dwg"), "");
+
+    project.write("Damaged.pdf");
+    select("Underlays/Map1");
+    EXPECT_EQ(step({"details", "savedPath", "./Damaged.pdf"}).dialogs, Lines{"message"});
+    EXPECT_EQ(details()["savedPath"], "./Map1.pdf");
+    EXPECT_EQ(pathsIn(saved()), original);
+}
+
+TEST_F(Details, OnlyTheDrawingsOwnReferencesCanBeEdited)
+{
+    startSample();
+    for (const char* name :
+         {"", "Images", "External References/Floor Plan/Core", "External References/Title Block/Title Block|Logo"}) {
+        select(name);
+        for (const char* property : {"referenceName", "savedPath"})
+            EXPECT_NE(refused({"details", property, "Typed"}), "") << name;
+    }
+}
+
+TEST_F(Details, SayThatARelativePathWaitsForTheDrawingsName)
+{
+    project.writeDrawing("Site.dwg");
+    project.writeDrawing("Annex.dwg");
+    start();
+    command("NEW");
+    expectDetails("", {{"referenceName", ""}, {"status", ""}, {"pendingRaltivePath", "(no field)"}});
+
+    answerFiles({"Site.dwg"});
+    answer("ok");
+    command("XATTACH");
+    select("External References/Site");
+    edit("savedPath", project.utf8Path("Annex.dwg"));
+    EXPECT_EQ(details()["pendingRaltivePath"], "Yes");
+
+    command("SAVEAS " + project.utf8Path("Named.dwg"));
+    expectDetails("External References/Site", {{"savedPath", "./Annex.dwg"}, {"pendingRaltivePath", "(no field)"}});
+}
