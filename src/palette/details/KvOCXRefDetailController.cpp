@@ -21,13 +21,6 @@
 #include <korvel/Xrefs.h>
 #include <korvel/ui/Conversions.h>
 
-namespace {
-
-// Room for any panel's captions, so that the fields do not jump sideways from one row to the next.
-constexpr int kCaptionCharacters = 13;
-
-} // namespace
-
 void KvOCXRefDetailController::viewDidLoad()
 {
     m_fields = view()->findChildren<KvOCUiTextField*>();
@@ -56,7 +49,7 @@ void KvOCXRefDetailController::alignCaptions()
 {
     QList<QLabel*> captions = view()->findChildren<QLabel*>();
     captions.removeIf([](const QLabel* label) { return !label->buddy(); });
-    int width = kCaptionCharacters * view()->fontMetrics().averageCharWidth();
+    int width = 0;
     for (QLabel* caption : std::as_const(captions)) {
         caption->setForegroundRole(QPalette::PlaceholderText);
         caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
