@@ -39,6 +39,12 @@ QWidget* divider()
     return line;
 }
 
+// Unlike activeModalWidget(), this still holds between a dialog's closing and the return of its event loop.
+bool isDialogRunning()
+{
+    return std::ranges::any_of(QApplication::topLevelWidgets(), &QWidget::isModal);
+}
+
 bool isPaletteShown()
 {
     return KvRxVariablesDictionary::getInt16(L"ERSTATE", 0) != 0;
@@ -166,7 +172,7 @@ void MainWindow::buildStatusBar()
 void MainWindow::goIdle()
 {
     // A dialog's event loop runs in the middle of whatever opened it.
-    if (QApplication::activeModalWidget()) {
+    if (isDialogRunning()) {
         m_idleTimer.start(kDialogPollMs);
     } else {
         runUntilIdle();
