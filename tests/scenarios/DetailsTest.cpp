@@ -225,6 +225,7 @@ TEST_F(Details, SayThatARelativePathWaitsForTheDrawingsName)
     answerFiles({"Site.dwg"});
     answer("ok");
     command("XATTACH");
+    command("0,0");
     select("External References/Site");
     edit("savedPath", project.utf8Path("Annex.dwg"));
     EXPECT_EQ(details()["pendingRaltivePath"], "Yes");
