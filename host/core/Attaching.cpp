@@ -116,7 +116,7 @@ KvDbObjectId define(const NewAttachment& attachment, const KvString& name)
 // What is placed again should be seen.
 void reuse(KvDbObjectId id)
 {
-    say(inQuotes(nameOf(id)) + L" is attached already, and is placed once more.");
+    say(inQuotes(nameOf(id)) + L" is attached already. It is placed once more, and keeps its path and type.");
     if (const auto* definition = stateOf<DefinitionState>(id); definition && !definition->loaded)
         loadDefinition(*findObject(id));
     else if (!definition && !loadedDatabase(id))

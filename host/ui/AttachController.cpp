@@ -8,7 +8,6 @@
 #include <korvel/ui/Workspace.h>
 
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,7 +21,7 @@ namespace {
 constexpr int kListWidth = 170;
 constexpr QSize kPreviewSize(400, 300);
 constexpr int kDetailRowsShown = 7;
-constexpr int kDetailRowPadding = 4;
+constexpr int kRowPadding = 6;
 constexpr int kColumnSpacing = 14;
 enum DetailColumn : int { kNameColumn, kValueColumn, kDetailColumns };
 
@@ -32,16 +31,17 @@ QString plainToolTip(const QString& text)
     return "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>";
 }
 
-QListWidgetItem* newRow(const KvOCXrefItem& item)
+QSize rowSize(const QWidget& view)
 {
-    auto* row = new QListWidgetItem(item.name);
-    row->setToolTip(plainToolTip(item.name));
-    return row;
+    return {0, view.fontMetrics().height() + kRowPadding};
 }
 
-int detailRowHeight(const QWidget& details)
+QListWidgetItem* newRow(const KvOCXrefItem& item, const QWidget& list)
 {
-    return details.fontMetrics().height() + kDetailRowPadding;
+    auto* row = new QListWidgetItem(item.name);
+    row->setSizeHint(rowSize(list));
+    row->setToolTip(plainToolTip(item.name));
+    return row;
 }
 
 } // namespace
@@ -61,7 +61,7 @@ KvOCAttachController::KvOCAttachController(KvOCXrefItems items, const KvOCXrefIt
     layOut();
 
     for (const auto& item : m_items)
-        m_list->addItem(newRow(*item));
+        m_list->addItem(newRow(*item, *m_list));
     const auto selected = std::ranges::find_first_of(m_items, selectedItems);
     m_list->setCurrentRow(selected == m_items.end() ? 0 : static_cast<int>(selected - m_items.begin()));
     showPreview();
@@ -101,14 +101,14 @@ void KvOCAttachController::layOut()
     m_details->setObjectName("details");
     m_details->setColumnCount(kDetailColumns);
     m_details->setHeaderHidden(true);
-    m_details->header()->setSectionResizeMode(kNameColumn, QHeaderView::ResizeToContents);
     m_details->setRootIsDecorated(false);
     m_details->setItemsExpandable(false);
+    m_details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_details->setIndentation(kColumnSpacing);
     m_details->setTextElideMode(Qt::ElideMiddle);
     m_details->setSelectionMode(QAbstractItemView::NoSelection);
     m_details->setFocusPolicy(Qt::NoFocus);
-    m_details->setFixedHeight(kDetailRowsShown * detailRowHeight(*m_details) + 2 * m_details->frameWidth());
+    m_details->setFixedHeight(kDetailRowsShown * rowSize(*m_details).height() + 2 * m_details->frameWidth());
 
     auto* files = new QVBoxLayout;
     files->addWidget(m_list);
@@ -194,7 +194,6 @@ void KvOCAttachController::reloadDetails()
     if (!item)
         return;
 
-    const QSize rowSize(0, detailRowHeight(*m_details));
     QFont heading = m_details->font();
     heading.setBold(true);
     QTreeWidgetItem* group = nullptr;
@@ -202,13 +201,15 @@ void KvOCAttachController::reloadDetails()
         if (!group || group->text(kNameColumn) != detail.groupName) {
             group = new QTreeWidgetItem(m_details, {detail.groupName});
             group->setFont(kNameColumn, heading);
-            group->setSizeHint(kValueColumn, rowSize);
+            group->setSizeHint(kValueColumn, rowSize(*m_details));
         }
         auto* row = new QTreeWidgetItem(group, {detail.name, detail.value});
-        row->setSizeHint(kValueColumn, rowSize);
+        row->setSizeHint(kValueColumn, rowSize(*m_details));
         row->setToolTip(kValueColumn, plainToolTip(detail.value));
     }
     m_details->expandAll();
+    m_details->resizeColumnToContents(kNameColumn);
+    m_details->setColumnWidth(kNameColumn, m_details->columnWidth(kNameColumn) + kColumnSpacing);
 }
 
 void KvOCAttachController::addFile()
@@ -225,7 +226,7 @@ void KvOCAttachController::addFile()
         const QSignalBlocker untilRowsAndItemsAgree(m_list);
         m_items.insert(m_items.begin(), added.begin(), added.end());
         for (int row = 0; const auto& item : added)
-            m_list->insertItem(row++, newRow(*item));
+            m_list->insertItem(row++, newRow(*item, *m_list));
         m_list->setCurrentRow(0);
     }
     m_list->setFocus();

@@ -15,7 +15,7 @@ constexpr int kAllDecimals = std::numeric_limits<double>::max_exponent10 + std::
 NumberField::NumberField(QWidget* parent) : QDoubleSpinBox(parent)
 {
     QLocale numbers = locale();
-    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     setLocale(numbers);
     setDecimals(kAllDecimals);
     setRange(-kLargestValue, kLargestValue);
