@@ -1,6 +1,7 @@
 #include "ui/window/Dialogs.h"
 
 #include "core/Disk.h"
+#include "ui/window/FileChooser.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -100,8 +101,7 @@ QMessageBox::StandardButton runSaveQuestion(QWidget* parent, const QString& draw
 
 std::vector<KvString> runFileChooser(QWidget* parent, const FileRequest& request)
 {
-    QFileDialog dialog(parent);
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons);
+    FileChooser dialog(parent);
     dialog.setObjectName("files");
     dialog.setAcceptMode(request.forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.forSaving ? QFileDialog::AnyFile
@@ -127,7 +127,7 @@ std::vector<KvString> runFileChooser(QWidget* parent, const FileRequest& request
         dialog.selectFile(start.fileName());
 
     dialog.resize(kFileChooserSize);
-    return dialog.exec() == QDialog::Accepted ? toHost(dialog.selectedFiles()) : std::vector<KvString>();
+    return dialog.exec() == QDialog::Accepted ? toHost(dialog.chosenFiles()) : std::vector<KvString>();
 }
 
 std::optional<std::vector<KvString>> runAccessDialog(QWidget* parent, const std::vector<KvString>& files)

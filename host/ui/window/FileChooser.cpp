@@ -1,0 +1,65 @@
+#include "ui/window/FileChooser.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace korvel {
+namespace {
+
+QSet<QString> existingAmong(const QStringList& files)
+{
+    QSet<QString> existing;
+    for (const QString& file : files)
+        if (const QFileInfo info(file); info.isFile())
+            existing << info.canonicalFilePath();
+    return existing;
+}
+
+} // namespace
+
+FileChooser::FileChooser(QWidget* parent) : QFileDialog(parent)
+{
+    setOptions(DontUseNativeDialog | DontUseCustomDirectoryIcons);
+    const auto* nameField = findChild<QLineEdit*>("fileNameEdit");
+    connect(nameField, &QLineEdit::textEdited, this, [this](const QString& text) { m_typed = text; });
+    connect(nameField, &QLineEdit::textChanged, this, [this] {
+        if (takesMissingFiles())
+            findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->setEnabled(true);
+    });
+}
+
+QStringList FileChooser::chosenFiles() const
+{
+    return takesMissingFiles() ? typedFiles() : selectedFiles();
+}
+
+void FileChooser::accept()
+{
+    if (takesMissingFiles())
+        QDialog::accept();
+    else
+        QFileDialog::accept();
+}
+
+// One name, or several in quotation marks.
+QStringList FileChooser::typedFiles() const
+{
+    QStringList files;
+    for (const QString& name : m_typed.split('"'))
+        if (!name.trimmed().isEmpty())
+            files << directory().absoluteFilePath(name);
+    return files;
+}
+
+// Not once the person has gone on to pick other files than those typed.
+bool FileChooser::takesMissingFiles() const
+{
+    if (fileMode() != ExistingFiles)
+        return false;
+    const QStringList typed = typedFiles();
+    const auto isMissing = [](const QString& file) { return !QFileInfo::exists(file); };
+    return std::ranges::any_of(typed, isMissing) && existingAmong(typed) == existingAmong(selectedFiles());
+}
+
+} // namespace korvel
