@@ -64,8 +64,18 @@ QColor faded(QColor colour, float opacity)
     return colour;
 }
 
-void drawLines(QPainter& painter, const QList<QLineF>& lines, const QColor& colour, double width = 1)
+// Smoothing would blur level and plumb lines to different weights, unless each lies on one row of pixels.
+void snapToPixels(QList<QLineF>& lines, double pixelRatio)
 {
+    const auto snapped = [=](double value) { return (std::floor(value * pixelRatio) + 0.5) / pixelRatio; };
+    for (QLineF& line : lines)
+        if (qFuzzyIsNull(line.dx()) || qFuzzyIsNull(line.dy()))
+            line.setLine(snapped(line.x1()), snapped(line.y1()), snapped(line.x2()), snapped(line.y2()));
+}
+
+void drawLines(QPainter& painter, QList<QLineF> lines, const QColor& colour, double width = 1)
+{
+    snapToPixels(lines, painter.device()->devicePixelRatio());
     const bool wide = lines.size() <= kMostWideLines;
     painter.setRenderHint(QPainter::Antialiasing, lines.size() <= kMostSmoothLines);
     // A width of 0 is one pixel of the device, which is by far the quickest to draw.
