@@ -87,6 +87,9 @@ QStringList textsOf(const QJsonValue& array)
 void typeFiles(QDialog& dialog, const QStringList& files)
 {
     auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    // Completions would pop up whenever their thread has read the folder.
+    name->setCompleter(nullptr);
+    focus(*name);
     replaceText(*name, files.size() == 1 ? files.first() : '"' + files.join("\" \"") + '"');
 }
 

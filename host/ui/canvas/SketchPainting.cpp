@@ -15,7 +15,7 @@ namespace {
 
 // Past these numbers the finer look costs more time than it is worth.
 constexpr qsizetype kMostSmoothLines = 5000;
-constexpr qsizetype kMostWideLines = 2000;
+constexpr qsizetype kMostWideLines = 3000;
 constexpr int kMostPictures = 48;
 constexpr std::size_t kMostTintedFrames = 200;
 constexpr std::size_t kMostLabels = 24;
@@ -64,10 +64,11 @@ QColor faded(QColor colour, float opacity)
     return colour;
 }
 
-// Smoothing would blur level and plumb lines to different weights, unless each lies on one row of pixels.
-void snapToPixels(QList<QLineF>& lines, double pixelRatio)
+// Smoothing would blur level and plumb lines to different weights, unless each covers whole rows of pixels.
+void snapToPixels(QList<QLineF>& lines, double pixelRatio, int penPixels)
 {
-    const auto snapped = [=](double value) { return (std::floor(value * pixelRatio) + 0.5) / pixelRatio; };
+    const double middle = penPixels % 2 * 0.5;
+    const auto snapped = [=](double value) { return (std::round(value * pixelRatio - middle) + middle) / pixelRatio; };
     for (QLineF& line : lines)
         if (qFuzzyIsNull(line.dx()) || qFuzzyIsNull(line.dy()))
             line.setLine(snapped(line.x1()), snapped(line.y1()), snapped(line.x2()), snapped(line.y2()));
@@ -75,11 +76,12 @@ void snapToPixels(QList<QLineF>& lines, double pixelRatio)
 
 void drawLines(QPainter& painter, QList<QLineF> lines, const QColor& colour, double width = 1)
 {
-    snapToPixels(lines, painter.device()->devicePixelRatio());
-    const bool wide = lines.size() <= kMostWideLines;
+    const double pixelRatio = painter.device()->devicePixelRatio();
+    const int penPixels = lines.size() <= kMostWideLines ? qRound(width * pixelRatio) : 1;
+    snapToPixels(lines, pixelRatio, penPixels);
     painter.setRenderHint(QPainter::Antialiasing, lines.size() <= kMostSmoothLines);
     // A width of 0 is one pixel of the device, which is by far the quickest to draw.
-    painter.setPen(QPen(colour, wide && width > 1 ? width : 0, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(colour, penPixels > 1 ? penPixels / pixelRatio : 0, Qt::SolidLine, Qt::RoundCap));
     painter.drawLines(lines);
 }
 

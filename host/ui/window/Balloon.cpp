@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -58,12 +59,12 @@ Balloon::Balloon(const KvApInfoBalloonDialogParams& params, QWidget* parent) : Q
     }
 
     if (!params.linkText.empty()) {
-        auto* link = new QToolButton;
+        auto* link = new QPushButton;
         link->setObjectName("balloonLink");
         link->setText(toQt(params.linkText).replace('&', "&&"));
         link->setCursor(Qt::PointingHandCursor);
         // The call-back may open a dialog or show the next balloon, so it waits until the click is over.
-        connect(link, &QToolButton::clicked, this, [this] {
+        connect(link, &QPushButton::clicked, this, [this] {
             QTimer::singleShot(0, parentWidget(), [params = m_params] { runBalloonCallback(params); });
             if (m_params.closeOnLinkClick)
                 close();

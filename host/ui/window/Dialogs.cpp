@@ -1,11 +1,13 @@
 #include "ui/window/Dialogs.h"
 
 #include "core/Disk.h"
+#include "ui/Colours.h"
 #include "ui/window/FileChooser.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -15,6 +17,7 @@ namespace korvel {
 namespace {
 
 constexpr unsigned kIconBits = 0xf0;
+constexpr QRect kBadge(0, 0, 36, 36);
 constexpr QSize kFileChooserSize(720, 460);
 constexpr QSize kAccessDialogSize(560, 400);
 
@@ -27,10 +30,36 @@ struct Message {
     QMessageBox::StandardButtons buttons;
 };
 
+// The style's own icons do not follow the theme.
+QPixmap badgeOf(QMessageBox::Icon icon, double pixelRatio)
+{
+    QPixmap badge(kBadge.size() * pixelRatio);
+    badge.setDevicePixelRatio(pixelRatio);
+    badge.fill(Qt::transparent);
+    QPainter painter(&badge);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(icon == QMessageBox::Warning ? colours().highlight : colours().accent);
+    painter.drawEllipse(kBadge);
+
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(kBadge.height() * 3 / 5);
+    painter.setFont(font);
+    painter.setPen(colours().base);
+    painter.drawText(kBadge, Qt::AlignCenter,
+                     icon == QMessageBox::Warning    ? "!"
+                     : icon == QMessageBox::Question ? "?"
+                                                     : "i");
+    return badge;
+}
+
 QMessageBox::StandardButton run(QWidget* parent, const Message& message)
 {
     QMessageBox box(message.icon, message.title.isEmpty() ? kProductName : message.title, {}, message.buttons, parent);
     box.setObjectName(message.kind);
+    if (message.icon != QMessageBox::NoIcon)
+        box.setIconPixmap(badgeOf(message.icon, box.devicePixelRatio()));
     box.setTextFormat(Qt::PlainText);
     box.setText(message.text);
     box.setInformativeText(message.content);
