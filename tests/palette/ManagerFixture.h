@@ -10,6 +10,7 @@
 
 #include <korvel/ui/TextField.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QTreeView>
 
@@ -56,9 +57,11 @@ protected:
     // Leaves the edit open.
     void type(const QString& name, const QString& text) const
     {
-        manager.view()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(manager.view()));
+        // Without a display, a window that is shown for the second time does not become active by asking.
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(manager.view());
         field(name).setFocus();
+        ASSERT_TRUE(field(name).hasFocus());
         field(name).selectAll();
         QTest::keyClicks(&field(name), text);
     }
