@@ -4,11 +4,11 @@
 #include "core/Contents.h"
 #include "core/Overrides.h"
 #include "core/PathAccess.h"
+#include "core/PdfFile.h"
 #include "core/References.h"
 
 #include <QImageReader>
 #include <QPainter>
-#include <QPdfDocument>
 
 #include <cmath>
 
@@ -79,7 +79,7 @@ int pageIndex(const DefinitionState& pdf)
 Korv::ErrorStatus inspectPdf(const DefinitionState& pdf)
 {
     QPdfDocument document;
-    if (document.load(toQt(pdf.activePath)) != QPdfDocument::Error::None)
+    if (!loadPdf(document, toQt(pdf.activePath)))
         return Korv::kBadDrawing;
     return pageIndex(pdf) >= 0 && pageIndex(pdf) < document.pageCount() ? Korv::kOk : Korv::kInvalidInput;
 }
@@ -452,7 +452,7 @@ KvBitmap KvDbUnderlayItem::getThumbnail() const
     const DefinitionState& data = dataOf(&m_definition);
     QPdfDocument document;
     if (!KvDbPdfDefinition::cast(&m_definition) || checkReadable(data.activePath) != Korv::kOk ||
-        document.load(toQt(data.activePath)) != QPdfDocument::Error::None || pageIndex(data) >= document.pageCount())
+        !loadPdf(document, toQt(data.activePath)) || pageIndex(data) >= document.pageCount())
         return {};
     const QSize size = document.pagePointSize(pageIndex(data)).scaled(kThumbnailSize, Qt::KeepAspectRatio).toSize();
     if (size.isEmpty())
