@@ -1,9 +1,11 @@
 // The leaks that LeakSanitizer passes over, each by name. Linked into the driver and every test program.
 
-// Fontconfig keeps what it found when looking for a font that has a rare character, such as an emoji.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    // Fontconfig keeps what it found when looking for a font that has a rare character, such as an emoji.
+    return "leak:libfontconfig.so\n"
+           // Qt PDF does not free its reader of a file that turns out to be damaged.
+           "leak:QPdfDocumentPrivate::initiateAsyncLoadWithTotalSizeKnown\n";
 }
 
 extern "C" const char* __lsan_default_options()

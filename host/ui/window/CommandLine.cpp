@@ -31,7 +31,8 @@ CommandLine::CommandLine(QWidget* parent)
     m_history->setFocusPolicy(Qt::ClickFocus);
     m_history->setMaximumBlockCount(kHistoryLines);
     m_history->document()->setDocumentMargin(kTextInset);
-    m_history->setFixedHeight(kVisibleLines * fontMetrics().lineSpacing() + 2 * kTextInset);
+    // Without a little to spare, the last line does not count as fitting and is scrolled up.
+    m_history->setFixedHeight(kVisibleLines * fontMetrics().lineSpacing() + 2 * kTextInset + kTextInset / 2);
     m_history->viewport()->setAutoFillBackground(false);
 
     m_prompt->setObjectName("commandPrompt");
