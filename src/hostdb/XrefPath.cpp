@@ -83,7 +83,7 @@ const KvDbDatabase* readDatabaseOf(const KvDbBlockTableRecord* record)
     return record ? record->xrefDatabase(/*includeUnresolved=*/true) : nullptr;
 }
 
-// A record inside an attached drawing is stood for by the database's own record of that name.
+// The database's own record of that name, for a record that lies in another database.
 BlockPointer openCounterpart(const KvDbDatabase& database, const KvDbBlockTableRecord& record)
 {
     if (record.database() == &database)
@@ -93,6 +93,33 @@ BlockPointer openCounterpart(const KvDbDatabase& database, const KvDbBlockTableR
     if (!table || table->getAt(record.name(), blockId, /*includeErased=*/true) != Korv::kOk)
         return {};
     return {blockId, KvDb::kRead, /*openErased=*/true};
+}
+
+// The attached drawing from which a nested reference has its saved path; null for any other reference.
+const KvDbDatabase* holderOf(const KvDbBlockTableRecord& record)
+{
+    KvDbObjectIdArray insertIds;
+    record.getBlockReferenceIds(insertIds, /*directOnly=*/true, /*forceValidity=*/false);
+    if (std::ranges::any_of(insertIds, [&](const KvDbObjectId& id) { return id.database() == record.database(); }))
+        return nullptr;
+
+    for (const KvDbObjectId& insertId : insertIds) {
+        const KvDbDatabase* holder = insertId.database();
+        const BlockPointer attachment = holder ? openCounterpart(*holder, record) : BlockPointer();
+        if (attachment && attachment->pathName() == record.pathName())
+            return holder;
+    }
+    return nullptr;
+}
+
+// Where the record's saved path starts: a drawing's file, or its folder with a separator at the end.
+std::wstring startOfSavedPath(const KvDbBlockTableRecord& record)
+{
+    if (const KvDbDatabase* holder = holderOf(record))
+        return kvdb::OriginalXrefFullPathFor(*holder);
+    std::wstring folder;
+    kved::GetVar(SysVar::kDwgPrefix, folder);
+    return folder;
 }
 
 } // namespace
@@ -117,12 +144,10 @@ std::wstring GetXrefPath(const KvDbDatabase& database, const KvDbBlockTableRecor
     if (drawingPath)
         return resolve(*drawingPath, record->pathName());
 
-    const std::wstring& savedPath = counterpart ? counterpart->pathName() : record->pathName();
-    if (counterpart && !needsFolder(savedPath))
-        return savedPath;
-    std::wstring folder;
-    kved::GetVar(SysVar::kDwgPrefix, folder);
-    return resolve(folder, savedPath);
+    if (counterpart && !needsFolder(counterpart->pathName()))
+        return counterpart->pathName();
+    const KvDbBlockTableRecord& deciding = counterpart ? *counterpart : *record;
+    return resolve(startOfSavedPath(deciding), deciding.pathName());
 }
 
 std::wstring GetXrefPath(const KvDbDatabase& database, const KvDbObjectId& blockId, bool openErased)

@@ -7,7 +7,8 @@
 namespace FvxUtil {
 
 // The file from which the host read the reference. Without one, or with `savedPathOnly`, the saved path resolved
-// against the folder of `drawingPath`, or of the current drawing when that is null.
+// against the folder of `drawingPath`. When that is null it is the current drawing's folder or, for a nested
+// reference, that of the drawing that attaches it.
 std::wstring GetXrefPath(const KvDbDatabase& database, const KvDbBlockTableRecord* record,
                          const std::wstring* drawingPath = nullptr, bool savedPathOnly = false);
 // Empty when the block does not open.

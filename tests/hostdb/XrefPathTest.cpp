@@ -84,6 +84,24 @@ TEST_F(XrefPathTest, ARecordInsideAnAttachedDrawingDefersToTheOpenDrawingsOfThat
     EXPECT_EQ(pathInSite(L"Alone"), project.path("Alone.dwg"));
 }
 
+TEST_F(XrefPathTest, ANestedReferenceThatWasNotReadStartsAtTheDrawingThatAttachesIt)
+{
+    project.write("Sub/Damaged.dwg");
+    project.writeDrawing("Sub/Site.dwg", R"(
+        "xrefs": [{"name": "Damaged", "path": "./Damaged.dwg"}, {"name": "Off", "path": "../Off.dwg", "unloaded": true},
+                  {"name": "Both", "path": "./Both.dwg"}, {"name": "Spare", "path": "./Theirs.dwg"}],
+        "model": [{"insert": "Damaged"}, {"insert": "Off"}, {"insert": "Both"}, {"insert": "Spare"}])");
+    open(R"("xrefs": [{"name": "Site", "path": "./Sub/Site.dwg"}, {"name": "Both", "path": "./Both.dwg"},
+                      {"name": "Spare", "path": "./Ours.dwg"}],
+            "model": [{"insert": "Site"}, {"insert": "Both"}])");
+
+    EXPECT_EQ(foundPath(L"Damaged"), project.path("Sub/Damaged.dwg"));
+    EXPECT_EQ(foundPath(L"Off"), project.path("Off.dwg"));
+    // The open drawing's own record wins, whether or not the drawing inserts it.
+    EXPECT_EQ(foundPath(L"Both"), project.path("Both.dwg"));
+    EXPECT_EQ(foundPath(L"Spare"), project.path("Ours.dwg"));
+}
+
 TEST_F(XrefPathTest, FindsTheReferenceOfAPathWhateverItsCase)
 {
     project.writeDrawing("Étage.dwg");
