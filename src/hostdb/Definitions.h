@@ -2,7 +2,6 @@
 #pragma once
 
 #include "hostdb/Dictionary.h"
-#include "hostdb/UpgradedOpen.h"
 #include "model/FileData.h"
 
 namespace FvxUtil::Definitions {
@@ -18,17 +17,12 @@ bool LiesInUnresolvedXref(const KvDbObjectId& definitionId);
 // The block under which the database's graph holds the definition's drawing; none when it does not hold it.
 boost::optional<KvDbObjectId> FindXrefBlock(const KvDbDatabase& database, const KvDbObjectId& definitionId);
 
-// Opens each record's definition with a `Pointer`, has `reload(definition)` reload it, and then sets the record's
-// name from `displayName(record)` and its path from `fileName(definition)`. Answers the first error.
-template <class Pointer, class Reload, class DisplayName, class FileName>
+// Opens each record's definition for reading with a `Pointer`, has `reload(definition, record)` reload it and name the
+// record, and then sets the record's path from `fileName(definition)`. Answers the first error.
+template <class Pointer, class Reload, class FileName>
 Korv::ErrorStatus ReloadEach(std::vector<Attachment::FileData>& records, std::vector<Korv::ErrorStatus>& statuses,
-                             Reload reload, DisplayName displayName, FileName fileName)
+                             Reload reload, FileName fileName)
 {
-    const auto reloadUpgraded = [&](auto& definition) {
-        const UpgradedOpen writable(definition);
-        return writable ? reload(definition) : writable.status();
-    };
-
     statuses.clear();
     Korv::ErrorStatus firstError = Korv::kOk;
     for (Attachment::FileData& record : records) {
@@ -42,8 +36,7 @@ Korv::ErrorStatus ReloadEach(std::vector<Attachment::FileData>& records, std::ve
             statuses.push_back(Korv::kInvalidInput);
             continue;
         } else {
-            statuses.push_back(reloadUpgraded(*definition));
-            record.SetDisplayName(displayName(record));
+            statuses.push_back(reload(*definition, record));
             if (std::wstring path = fileName(definition.object()); !path.empty())
                 record.SetFullFileName(std::move(path));
         }

@@ -5,6 +5,7 @@
 #include "hostdb/DatabaseUtil.h"
 #include "hostdb/Definitions.h"
 #include "hostdb/PathKinds.h"
+#include "hostdb/UpgradedOpen.h"
 
 namespace FvxUtil {
 
@@ -166,15 +167,16 @@ Korv::ErrorStatus Reload(const KvDbDatabase& database, const Attachment::FileDat
 
 Korv::ErrorStatus Reload(std::vector<Attachment::FileData>& records, std::vector<Korv::ErrorStatus>& statuses)
 {
-    // Unlike the reload of one image, this reports an unload that failed.
-    const auto reload = [](KvDbRasterImageDef& definition) {
+    const auto reload = [](KvDbRasterImageDef& definition, Attachment::FileData& record) {
+        const UpgradedOpen writable(definition);
+        if (!writable)
+            return writable.status();
+        record.SetDisplayName(DisplayName(Definitions::XrefBlockOf(definition.objectId()), definition.objectId()));
+        // Unlike the reload of one image, this reports an unload that failed.
         const Korv::ErrorStatus status = definition.isLoaded() ? Unload(&definition) : Korv::kOk;
         return status == Korv::kOk ? definition.load() : status;
     };
-    const auto displayName = [](const Attachment::FileData& record) {
-        return DisplayName(Definitions::XrefBlockOf(record.KvdbObjectId()), record.KvdbObjectId());
-    };
-    return Definitions::ReloadEach<DefinitionPointer>(records, statuses, reload, displayName, RasterImageDef::FileName);
+    return Definitions::ReloadEach<DefinitionPointer>(records, statuses, reload, RasterImageDef::FileName);
 }
 
 std::wstring DisplayName(const KvDbObjectId& xrefBlockId, const KvDbObjectId& definitionId)

@@ -5,6 +5,7 @@
 #include "hostdb/PathKinds.h"
 #include "hostdb/Regeneration.h"
 #include "hostdb/UnderlayKinds.h"
+#include "hostdb/UpgradedOpen.h"
 #include "model/Path.h"
 
 namespace FvxUtil {
@@ -165,14 +166,14 @@ Korv::ErrorStatus Reload(const KvDbObjectId& definitionId)
 Korv::ErrorStatus Reload(std::vector<Attachment::FileData>& records, std::vector<Korv::ErrorStatus>& statuses)
 {
     UnderlayRegeneration regeneration;
-    const auto reloadOne = [&](KvDbUnderlayDefinition& definition) {
-        return reload(definition, /*forceUnload=*/false, regeneration);
+    const auto reloadOne = [&](KvDbUnderlayDefinition& definition, Attachment::FileData& record) {
+        const KvDbObjectId id = definition.objectId();
+        const KvString& key = UnderlayKindOf(record.FileType()).dictionaryKey;
+        record.SetDisplayName(DisplayName(key, Definitions::XrefBlockOf(id), id));
+        const UpgradedOpen writable(definition);
+        return writable ? reload(definition, /*forceUnload=*/false, regeneration) : writable.status();
     };
-    const auto displayName = [](const Attachment::FileData& record) {
-        const KvDbObjectId& id = record.KvdbObjectId();
-        return DisplayName(UnderlayKindOf(record.FileType()).dictionaryKey, Definitions::XrefBlockOf(id), id);
-    };
-    return Definitions::ReloadEach<DefinitionPointer>(records, statuses, reloadOne, displayName, UnderlayDef::FileName);
+    return Definitions::ReloadEach<DefinitionPointer>(records, statuses, reloadOne, UnderlayDef::FileName);
 }
 
 Korv::ErrorStatus Unload(const KvDbObjectId& definitionId)

@@ -130,6 +130,16 @@ TEST_F(RasterImageTest, ABatchUpdatesEachRecordAndClearsWhatItCannotReach)
     EXPECT_EQ(records[3].DisplayName(), L"Site|Logo");
 }
 
+TEST_F(RasterImageTest, ABatchWithoutTheLockGivesARecordItsPathButNoName)
+{
+    Records records{record(L"View")};
+    Statuses statuses;
+
+    EXPECT_EQ(RasterImage::Reload(records, statuses), Korv::kNotLocked);
+    EXPECT_EQ(records[0].DisplayName(), L"");
+    EXPECT_EQ(records[0].FullFileName(), project.path("Aerial.png"));
+}
+
 TEST_F(RasterImageTest, ABatchDoesNotCountAnImageOfAnUnloadedDrawingAsItsError)
 {
     Records records{record(L"Site|Logo"), record(L"View")};
