@@ -1,6 +1,6 @@
 #include "hostdb/Regeneration.h"
 
-#include <deque>
+#include <algorithm>
 
 namespace FvxUtil {
 
@@ -15,20 +15,25 @@ KvDbObjectId ownerOf(const KvDbObjectId& entityId)
     return entity ? entity->ownerId() : KvDbObjectId();
 }
 
-// Blocks may hold each other, so each one is climbed only once.
+// Depth first. Blocks may hold each other, so each one is climbed only once.
 void climbToLayouts(const KvDbBlockTableRecord& start, KvDbObjectIdArray& insertIds,
                     std::unordered_set<KvDbObjectId>& climbed)
 {
-    std::deque<KvDbObjectId> pending;
+    KvDbObjectIdArray pending; // The next one last.
     const auto climb = [&](const KvDbBlockTableRecord& block) {
-        if (climbed.insert(block.objectId()).second)
-            for (const auto insert = block.newBlockReferenceIterator(); !insert->done(); insert->step())
-                pending.push_back(insert->objectId());
+        if (!climbed.insert(block.objectId()).second)
+            return;
+        const auto waiting = std::ssize(pending);
+        for (const auto insert = block.newBlockReferenceIterator(); !insert->done(); insert->step())
+            pending.push_back(insert->objectId());
+        std::reverse(pending.begin() + waiting, pending.end());
     };
 
     std::unordered_set<KvDbObjectId> listed(insertIds.begin(), insertIds.end());
-    for (climb(start); !pending.empty(); pending.pop_front()) {
-        const KvDbObjectId insertId = pending.front();
+    climb(start);
+    while (!pending.empty()) {
+        const KvDbObjectId insertId = pending.back();
+        pending.pop_back();
         const BlockPointer owner(ownerOf(insertId), KvDb::kRead);
         if (!owner)
             continue;

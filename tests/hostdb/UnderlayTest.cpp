@@ -129,9 +129,10 @@ TEST_F(UnderlayTest, AReloadMarksWhatShowsItThroughBlocksThatHoldEachOther)
         EXPECT_TRUE(modified.has(entityId(tag))) << kvutToUtf8(tag);
     EXPECT_FALSE(modified.has(entityId(L"other")));
 
-    KvDbObjectIdArray inserts{entityId(L"outer")};
-    growReferences(reading<KvDbBlockTableRecord>(blockId(L"Inner")).object(), inserts);
-    EXPECT_EQ(inserts, (KvDbObjectIdArray{entityId(L"outer"), entityId(L"paper")}));
+    for (KvDbObjectIdArray inserts : {KvDbObjectIdArray(), KvDbObjectIdArray{entityId(L"outer")}}) {
+        growReferences(reading<KvDbBlockTableRecord>(blockId(L"Inner")).object(), inserts);
+        EXPECT_EQ(inserts, (KvDbObjectIdArray{entityId(L"outer"), entityId(L"paper")}));
+    }
 }
 
 TEST_F(UnderlayTest, ABatchNamesEachRecordByItsKindAndMarksTheDrawingsAbove)
