@@ -20,9 +20,9 @@ TEST_F(FiltersTest, EachTestKnowsItsOwnExtensions)
         {Types::IsPdfType, {L"pdf", L".PDF"}, {L"pd", L"pdfx", L"dwg"}},
         {Types::IsDwfType, {L"dwf", L"dwfx"}, {L"dwg"}},
         {Types::IsDgnType, {L"dgn"}, {L"dwg"}},
-        {Types::IsPointCloudType, {L"cloudproject", L"cloudscan", L"cloudindex", L"clouddata"}, {L"model"}},
-        {Types::IsPointCloudExType, {L"cloudproject", L"cloudscan"}, {L"cloudindex", L"clouddata"}},
-        {Types::IsQXModelType, {L"model", L"modelcache"}, {L"cloudscan"}},
+        {Types::IsPointCloudType, {L"zkp", L"zks", L"pcg", L"isd"}, {L"qxd"}},
+        {Types::IsPointCloudExType, {L"zkp", L"zks"}, {L"pcg", L"isd"}},
+        {Types::IsQXModelType, {L"qxd", L"qxc"}, {L"zks"}},
     };
     for (const auto& c : cases) {
         for (const std::wstring& extension : c.accepted)
