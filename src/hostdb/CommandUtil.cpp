@@ -169,8 +169,8 @@ std::wstring BuildOptionString(Keywords::const_iterator first, Keywords::const_i
 int GetKeyword(const Keywords& keywords, const std::wstring& defaultKeyword, const std::wstring& prompt,
                std::wstring& result)
 {
-    kved::InitGet(0, joinLabels(keywords.begin(), keywords.end(), L' ', typedLabel) + L'_' +
-                         joinLabels(keywords.begin(), keywords.end(), L' ', GetEnglishKeyWordLabel));
+    kved::InitGet(/*flags=*/0, joinLabels(keywords.begin(), keywords.end(), L' ', typedLabel) + L'_' +
+                                   joinLabels(keywords.begin(), keywords.end(), L' ', GetEnglishKeyWordLabel));
     const int status = kved::GetKword(prompt, result);
     if (status != Korv::kResultNone || defaultKeyword.empty())
         return status;

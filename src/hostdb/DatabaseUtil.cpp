@@ -46,7 +46,7 @@ void UtcToLocalSysTime(const Util::DateTime&) {}
 std::wstring GetImageFilterString()
 {
     const VnHostImageAppServices* services = getVnHostImageAppServices();
-    return services ? services->filterText(0) : std::wstring();
+    return services ? services->filterText(/*flags=*/0) : std::wstring();
 }
 
 bool ValidateSymbolNames(const std::wstring& name)

@@ -5,7 +5,6 @@
 #include "model/Strings.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace Filters {
 namespace {
@@ -53,30 +52,18 @@ FileTypeEx merged(TextId description, const FileTypeList& types)
     return all;
 }
 
-std::vector<std::wstring> nonEmptyPieces(std::wstring_view text, wchar_t separator)
-{
-    std::vector<std::wstring> pieces;
-    while (!text.empty()) {
-        const std::size_t length = std::min(text.find(separator), text.size());
-        if (length > 0)
-            pieces.emplace_back(text.substr(0, length));
-        text.remove_prefix(std::min(length + 1, text.size()));
-    }
-    return pieces;
-}
-
 // "PNG image:png;JPEG image:jpeg,jpg"
 FileTypeList parseImageFilter(const std::wstring& filter)
 {
     FileTypeList types;
-    for (const std::wstring& entry : nonEmptyPieces(filter, L';')) {
+    for (const std::wstring& entry : Util::Tokens(filter, L';')) {
         const std::size_t colon = entry.find(L':');
         if (colon == std::wstring::npos || colon == 0)
             continue;
 
         FileTypeEx& type = types.emplace_back();
         type.AddDescription(entry.substr(0, colon), /*showExtensions=*/true);
-        for (const std::wstring& extension : nonEmptyPieces(entry.substr(colon + 1), L','))
+        for (const std::wstring& extension : Util::Tokens(entry.substr(colon + 1), L','))
             type.AddExtension_(extension);
     }
     return types;

@@ -108,7 +108,8 @@ bool IsDGNPartiallySupported()
     if (GetModuleHandle(module))
         return true;
 
-    std::array<wchar_t, 1024> path{};
+    constexpr std::size_t kPathBufferSize = 1024;
+    std::array<wchar_t, kPathBufferSize> path{};
     const unsigned length = SearchPathW(nullptr, module, nullptr, path.size(), path.data());
     return length > 1 && length < path.size();
 }

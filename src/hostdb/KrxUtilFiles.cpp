@@ -95,7 +95,8 @@ std::wstring GetDrawingFileDirectory(const KvApDocument* document, bool& isRemot
     if (!document)
         return {};
 
-    std::array<wchar_t, 1024> buffer{};
+    constexpr std::size_t kUrlBufferSize = 1024;
+    std::array<wchar_t, kUrlBufferSize> buffer{};
     const KvDbHostApplicationServices* services = kvdbHostApplicationServices();
     isRemote = services && services->isRemoteFile(document->fileName(), buffer.data(), buffer.size());
     if (!isRemote)

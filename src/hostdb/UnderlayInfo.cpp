@@ -2,6 +2,7 @@
 
 #include "hostdb/Regeneration.h"
 #include "hostdb/Underlay.h"
+#include "model/Strings.h"
 
 #include <algorithm>
 
@@ -12,13 +13,7 @@ namespace {
 // False for no name and for more than two, of which the first two are taken all the same.
 bool ParseReferenceName(std::wstring_view fullName, std::wstring& xrefName, std::wstring& itemName)
 {
-    std::vector<std::wstring_view> names;
-    for (std::size_t start = 0, end = 0; start < fullName.size(); start = end + 1) {
-        end = std::min(fullName.find(L'|', start), fullName.size());
-        if (end > start)
-            names.push_back(fullName.substr(start, end - start));
-    }
-
+    const std::vector<std::wstring> names = Util::Tokens(fullName, L'|');
     xrefName.clear();
     itemName.clear();
     if (names.size() == 1) {

@@ -114,6 +114,18 @@ bool Replace(std::wstring& text, const std::wstring& from, const std::wstring& t
     return true;
 }
 
+std::vector<std::wstring> Tokens(std::wstring_view text, wchar_t separator)
+{
+    std::vector<std::wstring> pieces;
+    while (!text.empty()) {
+        const std::size_t length = std::min(text.find(separator), text.size());
+        if (length > 0)
+            pieces.emplace_back(text.substr(0, length));
+        text.remove_prefix(std::min(length + 1, text.size()));
+    }
+    return pieces;
+}
+
 std::size_t findI(const std::wstring&, const std::wstring&, std::size_t)
 {
     return 0;

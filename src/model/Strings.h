@@ -5,6 +5,7 @@
 #include <korvel/Text.h>
 
 #include <string>
+#include <vector>
 
 namespace Util {
 
@@ -58,6 +59,9 @@ void Trim(std::wstring& text);
 void Replace(std::wstring& text, wchar_t from, wchar_t to);
 // Works from the end and never searches what it put in. Answers false only for an empty `from`.
 bool Replace(std::wstring& text, const std::wstring& from, const std::wstring& to);
+
+// The pieces between the separators, without the empty ones.
+std::vector<std::wstring> Tokens(std::wstring_view text, wchar_t separator);
 
 // 0 on this platform.
 std::size_t findI(const std::wstring& text, const std::wstring& sought, std::size_t position);
