@@ -3,6 +3,7 @@
 #include "hostdb/DataLink.h"
 #include "hostdb/Dictionary.h"
 #include "hostdb/DocData.h"
+#include "hostdb/KrxUtil.h"
 #include "hostdb/UnderlayKinds.h"
 #include "requests/FilenameAndType.h"
 #include "requests/KorvelId.h"
@@ -16,12 +17,6 @@ namespace FileType = Attachment::FileType;
 
 namespace {
 
-const KvApDocument* documentOf(const KvDbDatabase& database)
-{
-    const KvApDocManager* manager = kvapDocManager();
-    return manager ? manager->document(&database) : nullptr;
-}
-
 boost::shared_ptr<const KvDbXrefGraph> graphOf(const KvApDocument& document)
 {
     const Request::SharedGraphScope scope(document);
@@ -34,7 +29,9 @@ boost::shared_ptr<const KvDbXrefGraph> graphOf(const KvApDocument& document)
 
 } // namespace
 
-KorvelChildren::KorvelChildren(const KvDbDatabase& database) : Processor({.document = documentOf(database)}) {}
+KorvelChildren::KorvelChildren(const KvDbDatabase& database) : Processor({.document = KrxUtil::GetDocFromDb(&database)})
+{
+}
 
 void KorvelChildren::Process()
 {
@@ -77,7 +74,7 @@ void KorvelChildren::gather(const KvDbXrefGraph& graph, const KvDbXrefGraphNode*
             addDrawing(attached);
         for (int index = 0; isHost && index < graph.numNodes(); ++index) {
             const KvDbXrefGraphNode* other = graph.xrefNode(index);
-            if (other->incoming().empty() && other->name() != node->name())
+            if (other->incoming().empty() && other != node)
                 addDrawing(other);
         }
     }

@@ -52,6 +52,19 @@ TEST_F(DependencyWalk, ListsChildrenKindByKind)
     EXPECT_EQ(Request::KorvelChildren(inBackground).size(), all.size() - 1);
 }
 
+TEST_F(DependencyWalk, ListsAnUnattachedReferenceThatIsNamedLikeTheHostDrawing)
+{
+    project.writeDrawing("Old/Main.dwg");
+    open(R"("xrefs": [{"name": "Main", "path": "./Old/Main.dwg"}])");
+
+    FileData host = FileData::kActiveDwg;
+    for (const Records& records : {Request::KorvelChildren(document()), Request::KorvelChildren(host, database()),
+                                   Request::KorvelNestedChildren(document())}) {
+        ASSERT_EQ(records.size(), 1U);
+        EXPECT_EQ(records.front().KvdbObjectId(), blockId(L"Main"));
+    }
+}
+
 TEST_F(DependencyWalk, FindsNothingWhereThereIsNothingToWalk)
 {
     open();
