@@ -4,6 +4,12 @@
 
 #include "model/FileData.h"
 
+// Only the names are plain: the callers are C++, so an id may be answered by value.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
+
 extern "C" {
 Attachment::FileType::Enum AttachmentFileData_GetFileType(const Attachment::FileData& record);
 void AttachmentFileData_SetFileType(Attachment::FileData& record, Attachment::FileType::Enum type);
@@ -30,3 +36,7 @@ void AttachmentFileData_SetLocalCheckSum(Attachment::FileData& record, std::int6
 int AttachmentFileData_GetMostRecent(const Attachment::FileData& record);
 void AttachmentFileData_SetMostRecent(Attachment::FileData& record, int bits);
 }
+
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif

@@ -81,9 +81,8 @@ void fillFromExtension(FileData& record, const KvDbDatabase& database)
         }
     }
 
-    // Images have too many extensions to list. No name at all would match any image that was not found.
-    const KvDbObjectId imageId =
-        name.empty() ? KvDbObjectId() : FvxUtil::RasterImageDef::ObjectId(Util::AbsoluteFilePath(name), database);
+    // Images have too many extensions to list.
+    const KvDbObjectId imageId = FvxUtil::RasterImageDef::ObjectId(Util::AbsoluteFilePath(name), database);
     record.SetFileType(imageId.isNull() ? FileType::kOtherFile : FileType::kRasterImage);
     if (!imageId.isNull())
         record.SetKvdbObjectId(imageId);

@@ -48,8 +48,8 @@ void sortAndKeepEachOnce(std::vector<FileData>& records)
         return !record.IsFileTypeSet() || record.FileType() == FileType::kHostDrawing;
     });
     std::ranges::stable_sort(records, FileData_lt);
-    const auto repeats = std::ranges::unique(records, std::equal_to(), &FileData::Identifier);
-    records.erase(repeats.begin(), repeats.end());
+    const auto isSame = [](const FileData& a, const FileData& b) { return a.Identifier() == b.Identifier(); };
+    records.erase(std::unique(records.begin(), records.end(), isSame), records.end());
 }
 
 } // namespace

@@ -32,6 +32,7 @@ public:
     KvDbDatabase* database() const;
     const KvRxClass* objectClass() const;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): the 0 is in the comparison that the compiler writes.
     constexpr auto operator<=>(const KvDbObjectId&) const = default;
 
 private:
