@@ -1,5 +1,6 @@
 #include "core/Objects.h"
 
+#include "core/Commands.h"
 #include "core/Document.h"
 #include "core/Overrides.h"
 #include "core/References.h"
@@ -206,11 +207,15 @@ void erase(KvDbObjectId id)
 
 Korv::ErrorStatus rename(KvDbObjectId id, const KvString& name)
 {
-    if (const Korv::ErrorStatus status = ServicesHook::services()->validateSymbolName(name, false))
-        return status;
     KvDbObject& object = *findObject(id);
+    const auto refuse = [&](Korv::ErrorStatus status, const wchar_t* reason) {
+        say(L"Cannot rename " + inQuotes(object.imp().state.name) + L": " + inQuotes(name) + L' ' + reason + L'.');
+        return status;
+    };
+    if (const Korv::ErrorStatus status = ServicesHook::services()->validateSymbolName(name, false))
+        return refuse(status, L"is not a valid name");
     if (const KvDbObjectId holder = findMember(object.ownerId(), name); !holder.isNull() && holder != id)
-        return Korv::kNameInUse;
+        return refuse(Korv::kNameInUse, L"is already in use");
 
     Change change(object);
     change.state().name = name;

@@ -239,7 +239,7 @@ private:
 };
 
 void erase(KvDbObjectId id);
-// Refuses a name that is taken or is no symbol name.
+// Refuses a name that is taken or is no symbol name, and says so on the command line.
 Korv::ErrorStatus rename(KvDbObjectId id, const KvString& name);
 
 // Whether a setter may go ahead: the object is open for writing, and no test has made the call fail.
