@@ -78,7 +78,8 @@ void KvOCUiTextField::commitEditing()
     QVariant value = text();
     QString message;
     if (m_formatter && !m_formatter->getObjectValue(value, text(), &message)) {
-        setRefusal(message);
+        // Without a word, the typed text would stand there as if it had been taken.
+        setRefusal(message.isEmpty() ? QStringLiteral("This text cannot be used.") : message);
         return;
     }
     // The edit is over before anyone hears of it, since they may well take the focus away.

@@ -118,8 +118,7 @@ bool InRefEditState(const KvApDocument& document, const std::wstring& commandNam
     if (!KrxUtil::IsInRefEditState(document.database()))
         return false;
 
-    static const std::wstring refusal = LoadText(TextId::kRefusedInRefEdit);
-    KrxUtil::PrintString(filled(refusal, commandName));
+    KrxUtil::PrintString(filled(LoadText(TextId::kRefusedInRefEdit), commandName));
     return true;
 }
 
@@ -128,8 +127,7 @@ bool InSDIMode(const std::wstring& commandName)
     if (!KrxUtil::IsSDIMode())
         return false;
 
-    static const std::wstring refusal = LoadText(TextId::kRefusedInSingleDocumentMode);
-    KrxUtil::PrintLine(filled(refusal, commandName));
+    KrxUtil::PrintLine(filled(LoadText(TextId::kRefusedInSingleDocumentMode), commandName));
     return true;
 }
 

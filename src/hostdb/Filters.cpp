@@ -133,10 +133,12 @@ std::wstring FileTypeEx::OFNExtensionString() const
 
 bool FileTypeEx::FindExtension(const std::wstring& extension) const
 {
-    static const std::wstring allFiles = LoadText(TextId::kAllFilesPattern);
+    const std::wstring& allFiles = FileTypeCollection::AllFiles().GetExtensions().front();
     const std::wstring sought = withoutLeadingDot(extension);
-    return std::ranges::any_of(
-        m_extensions, [&](const std::wstring& known) { return known == allFiles || Util::EqualNoCase(known, sought); });
+    return std::ranges::any_of(m_extensions, [&](const std::wstring& known) {
+        // Texts that could not be loaded are all empty, and must not pass for the all-files pattern.
+        return (!allFiles.empty() && known == allFiles) || Util::EqualNoCase(known, sought);
+    });
 }
 
 std::wstring FileTypeEx::patterns(wchar_t separator) const
@@ -148,6 +150,12 @@ std::wstring FileTypeEx::patterns(wchar_t separator) const
         joined += L"*." + extension;
     }
     return joined;
+}
+
+void FileTypeCollection::Forget()
+{
+    m_drawings = m_images = m_dwfs = m_pdfs = m_pcgs = m_zkps = m_dgns = m_excels = m_dxes = m_qxmodels = {};
+    m_allDgns = m_allImages = m_allDrawingsAndImages = m_allFiles = boost::none;
 }
 
 const FileTypeList& FileTypeCollection::Drawings()

@@ -38,9 +38,12 @@ private:
 
 using FileTypeList = std::deque<FileTypeEx>;
 
-// Each list is built on first use, from the texts of that moment, and kept until the module is unloaded.
+// Each list is built on first use, from the texts of that moment, and kept until the module is loaded anew.
 class FileTypeCollection {
 public:
+    // For each load: the module stays in memory after an unload, and a list built then has no texts.
+    static void Forget();
+
     static const FileTypeList& Drawings();
     // The first call decides what the list holds.
     static const FileTypeList& Drawings2(bool firstOnly);

@@ -2,6 +2,7 @@
 
 #include "attach/AttachDialog.h"
 #include "hostdb/CommandUtil.h"
+#include "hostdb/Filters.h"
 #include "hostdb/Guarded.h"
 #include "hostdb/TextId.h"
 #include "operations/KvXrefResourceManager.h"
@@ -43,6 +44,7 @@ void startUp(void* applicationHandle)
     }
     initResourceManager();
     SetResourceInstance(LoadLibrary(kResourceModule));
+    Filters::FileTypeCollection::Forget();
     addCommands();
     registerXRefPane();
     if (!kvrxServiceIsRegistered(kServiceName))
