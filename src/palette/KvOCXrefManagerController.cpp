@@ -44,8 +44,8 @@ KvOCXrefManagerController::KvOCXrefManagerController()
 KvOCXrefManagerController::~KvOCXrefManagerController()
 {
     KvOCUiManager::host().removeDelegate(this);
-    m_refeditReactor.Stop();
-    m_dataLinkFileReactor.Stop();
+    stopRefEditReactor();
+    stopDataLinkFileReactor();
 }
 
 QIcon KvOCXrefManagerController::paletteImage()
@@ -90,8 +90,8 @@ void KvOCXrefManagerController::viewDidAppear()
 {
     Util::Guarded([this] {
         ERSetState(kPaletteShown);
-        m_refeditReactor.Start();
-        m_dataLinkFileReactor.Start();
+        startRefEditReactor();
+        startDataLinkFileReactor();
         if (!std::exchange(m_hasAppeared, true))
             resetSplitViewDividerPosition();
         updateDockingButton();
@@ -104,8 +104,8 @@ void KvOCXrefManagerController::viewWillDisappear()
 {
     Util::Guarded([this] {
         ERSetState(kPaletteHidden);
-        m_refeditReactor.Stop();
-        m_dataLinkFileReactor.Stop();
+        stopRefEditReactor();
+        stopDataLinkFileReactor();
     });
 }
 
@@ -211,7 +211,8 @@ void KvOCXrefManagerController::disableXrefMgr(bool disable)
 
 void KvOCXrefManagerController::followRefEditState()
 {
-    disableXrefMgr(kvapCurrentDocument() && KrxUtil::IsInRefEditState(nullptr));
+    if (kvapCurrentDocument())
+        disableXrefMgr(KrxUtil::IsInRefEditState(nullptr));
 }
 
 const std::vector<KvOCXrefTreeNodeItem*>& KvOCXrefManagerController::xrefValidTreeNodes() const

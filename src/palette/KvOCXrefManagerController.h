@@ -50,6 +50,12 @@ public:
     // Everything but the docking button.
     void disableXrefMgr(bool disable);
 
+    // These two reactors listen only while the view is on screen.
+    void startRefEditReactor() { m_refeditReactor.Start(); }
+    void stopRefEditReactor() { m_refeditReactor.Stop(); }
+    void startDataLinkFileReactor() { m_dataLinkFileReactor.Start(); }
+    void stopDataLinkFileReactor() { m_dataLinkFileReactor.Stop(); }
+
     // The tree. Rows last until the next rebuild.
     const std::vector<KvOCXrefTreeNodeItem*>& xrefValidTreeNodes() const;
     // Null when no row shows the object.

@@ -63,7 +63,7 @@ TEST_F(DetailTexts, UnitsAndTheirFactor)
         {kUnknown, kMetres, "Unitless", "1"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(unitText(c.block).toStdString(), c.unit);
+        EXPECT_EQ(getUnitStrFor(c.block).toStdString(), c.unit);
         EXPECT_EQ(unitFactorText(c.block, c.drawing).toStdString(), c.factor) << c.block << " in " << c.drawing;
     }
 }

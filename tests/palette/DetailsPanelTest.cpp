@@ -93,6 +93,29 @@ TEST_F(DetailsPanel, AChosenFileGoesToTheRowItWasChosenFor)
     EXPECT_EQ(FvxUtil::BlockTableRecord::PathName(blockId(L"B")), L"./B.dwg");
 }
 
+TEST_F(DetailsPanel, OnlyAPathThatCanBeEditedGetsAChooser)
+{
+    struct Counter : RecordingFrontend {
+        std::vector<KvString> chooseFiles(const korvel::FileRequest&) override
+        {
+            ++choosers;
+            return {};
+        }
+        int choosers = 0;
+    } counter;
+    project.writeDrawing("Inner.dwg");
+    project.writeDrawing("Outer.dwg", attaching({"Inner"}));
+    open(attaching({"Outer"}));
+
+    korvel::setFrontend(&counter);
+    manager.selectNewPathFor(manager.xrefValidTreeNodes().front());
+    manager.selectNewPathFor(manager.firstRowOf(blockId(L"Inner")));
+    EXPECT_EQ(counter.choosers, 0);
+    manager.selectNewPathFor(manager.firstRowOf(blockId(L"Outer")));
+    EXPECT_EQ(counter.choosers, 1);
+    korvel::setFrontend(&frontend);
+}
+
 TEST_F(DetailsPanel, PreviewIsSmallAndOnlyOfWhatCanBeReadQuickly)
 {
     project.writeImage("Small.png", 40, 30);

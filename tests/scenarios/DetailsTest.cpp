@@ -149,11 +149,14 @@ TEST_F(Details, ARefusedNameChangesNothing)
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         select(kind.row(kind.name + "1"));
+        EXPECT_TRUE(contains(edit("referenceName", "Padded "), "end with a blank"));
+        EXPECT_TRUE(contains(edit("referenceName", std::string(256, 'x')), "longer than 255"));
         EXPECT_TRUE(contains(edit("referenceName", "a|b"), "A name cannot"));
         EXPECT_EQ(details()["referenceName"], "a|b");
 
         // The host refuses this one, and the next rename must not hit the reference that has it.
-        edit("referenceName", kind.name + "2");
+        const Reply taken = step({"details", "referenceName", QString::fromStdString(kind.name + "2")});
+        EXPECT_TRUE(contains(taken.printed, '"' + kind.name + "2\" is already in use"));
         EXPECT_EQ(details()["referenceName"], kind.name + "1");
         edit("referenceName", kind.name + "3");
         expected[kind.name + "3"] = expected.extract(kind.name + "1").mapped();
@@ -201,6 +204,20 @@ TEST_F(Details, ARefusedPathSaysWhyAndChangesNothing)
     EXPECT_EQ(step({"details", "savedPath", "./Damaged.pdf"}).dialogs, Lines{"message"});
     EXPECT_EQ(details()["savedPath"], "./Map1.pdf");
     EXPECT_EQ(pathsIn(saved()), original);
+}
+
+TEST_F(Details, APathTypedAfterUnloadingSpoilsNoLaterCheck)
+{
+    startWithEveryKind();
+    select("External References/Plan1");
+    step({"plugin", "unload"});
+    EXPECT_NE(edit("savedPath", "./Map1.pdf"), "");
+    key("Esc");
+
+    step({"plugin", "load"});
+    EXPECT_TRUE(contains(edit("savedPath", "./Map1.pdf"), "right type"));
+    EXPECT_EQ(edit("savedPath", "./Plan2.dwg"), "");
+    EXPECT_EQ(details()["foundAt"], project.utf8Path("Plan2.dwg"));
 }
 
 TEST_F(Details, OnlyTheDrawingsOwnReferencesCanBeEdited)

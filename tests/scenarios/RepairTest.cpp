@@ -115,6 +115,22 @@ TEST_F(Repair, GoesNoFurtherThanThePersonWants)
     EXPECT_EQ(toolbar("selectNewPathSegment").dialogs, Lines{"files"});
 }
 
+TEST_F(Repair, NeedsNoDetailsPane)
+{
+    startMovedProject("./Old");
+    select("Underlays/Map");
+    toolbar("detailsSegment");
+
+    answerFiles({kNewFolder + "/Plans/Site Plan.dwg"});
+    answer("yes");
+    EXPECT_EQ(choose("External References/Site", "Select New Path").dialogs, (Lines{"files", "task"}));
+    EXPECT_EQ(pathsIn(saved()), repairedPaths("./" + kNewFolder, "./Old"));
+    EXPECT_EQ(details(), Fields{});
+
+    toolbar("detailsSegment");
+    EXPECT_EQ(details()["foundAt"], project.utf8Path(kNewFolder + "/Plans/Site Plan.dwg"));
+}
+
 TEST_F(Repair, MendsAPathThatIsWrongOnlyInItsCapitals)
 {
     project.writeDrawing("Site.dwg");

@@ -130,7 +130,7 @@ QString imageFormatText(const QString& fileName)
     return {};
 }
 
-QString unitText(int units)
+QString getUnitStrFor(int units)
 {
     return GetLocalString(kUnitKeys[units > kNoUnits && units < std::ssize(kUnitKeys) ? units : kNoUnits]);
 }

@@ -19,6 +19,6 @@ QString dateText(const QDateTime& date);
 QString imageFormatText(const QString& fileName);
 
 // For the host's insertion units.
-QString unitText(int units);
+QString getUnitStrFor(int units);
 // How many of the drawing's units make one of the block's. One without units takes the other's.
 QString unitFactorText(int blockUnits, int drawingUnits);

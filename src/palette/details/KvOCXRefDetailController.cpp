@@ -207,7 +207,7 @@ void KvOCXRefDetailController::setSavedPath(const QString& typed)
 
 void KvOCXRefDetailController::selectFileAsSavedPath()
 {
-    if (!fileData())
+    if (!isSavedPathEditable())
         return;
     const KvDbObjectId id = objectId();
     const QString chosen = selectFileFromDialog();

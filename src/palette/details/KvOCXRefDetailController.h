@@ -62,9 +62,9 @@ public:
     // Points the reference at another file; if it was missing, offers to repair the other missing ones likewise.
     // The null string changes nothing.
     void setSavedPath(const QString& typed);
-    SavePathCheck checkSavePath(const QString& path) const;
-    // The same with a file that the person chooses.
+    // The same with a file that the person chooses; a path that cannot be edited gets no chooser.
     void selectFileAsSavedPath();
+    SavePathCheck checkSavePath(const QString& path) const;
 
 signals:
     void detailsChanged();

@@ -82,7 +82,7 @@ std::optional<int> KvOCXRefDwgDetailController::blockInsertUnits() const
 QString KvOCXRefDwgDetailController::blockUnit() const
 {
     const std::optional<int> units = blockInsertUnits();
-    return units ? unitText(*units) : QString();
+    return units ? getUnitStrFor(*units) : QString();
 }
 
 QString KvOCXRefDwgDetailController::unitFactor() const
