@@ -46,6 +46,9 @@ QWidget* KvOCXRefDetailContainerController::loadView()
     m_ui->setupUi(view);
     m_ui->dividerLine->setForegroundRole(QPalette::Mid);
     m_ui->noDetailsLabel->setForegroundRole(QPalette::PlaceholderText);
+    // The fields' heights follow their width. A bar that came and went with the height would change that width, and
+    // for a panel that only just fits the two would chase each other until the stack ran out.
+    m_ui->scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_ui->scrollView->hide();
     return view;
 }
