@@ -64,9 +64,41 @@ TEST_F(TreeActions, EntriesThatActAtOnceShowAtOnce)
     EXPECT_EQ(korvel::callCounts().loads, loads) << "it is attached already";
 
     choose("Data Links/Costs", "Open");
-    choose("Underlays/Survey", "Show in Model");
     EXPECT_EQ(frontend.openedOnDesktop, std::vector{project.path("Costs.xlsx")});
-    EXPECT_EQ(frontend.zoomedTo, KvDbObjectIdArray{entityId(L"Survey")});
+}
+
+TEST_F(TreeActions, ShowInModelZoomsToWhatShowsTheReference)
+{
+    openOneOfEach();
+    for (const auto& [name, tag] : {std::pair<std::string, KvString>{xref("Site"), L"Site"},
+                                    {"Images/Aerial", L"Aerial"},
+                                    {"Underlays/Survey", L"Survey"}}) {
+        choose(name, "Show in Model");
+        EXPECT_EQ(frontend.zoomedTo, KvDbObjectIdArray{entityId(tag)}) << name;
+    }
+}
+
+TEST_F(TreeActions, NoActionOfANestedRowReachesTheDrawingsOwnReferenceOfThatName)
+{
+    using Item = KvOCGeneralTreeNodeItem;
+    project.writeImage("Logo.png");
+    project.writePdf("Map.pdf");
+    project.write("Costs.xlsx");
+    const std::string lists = R"("images": [{"name": "Logo", "path": "./Logo.png"}],
+        "underlays": [{"kind": "pdf", "name": "Map", "path": "./Map.pdf"}],
+        "dataLinks": [{"name": "Costs", "path": "./Costs.xlsx"}], "model": [{"image": "Logo"}, {"pdf": "Map"})";
+    project.writeDrawing("Site.dwg", lists + ']');
+    open(R"("xrefs": [{"name": "Site", "path": "./Site.dwg"}], )" + lists + R"(, {"insert": "Site"}])");
+    const std::string before = savedText();
+
+    for (const std::string name : {"Site/Site|Logo", "Site/Site|Map", "Site/Costs"}) {
+        const auto item = row(xref(name)).shared();
+        for (const auto action : {&Item::onAttach, &Item::onReload, &Item::onToggleState, &Item::onUnload,
+                                  &Item::onEditInPlace, &Item::onDetach})
+            std::invoke(action, item);
+        EXPECT_EQ(queuedLines(), Texts{}) << name;
+        EXPECT_EQ(savedText(), before) << name;
+    }
 }
 
 TEST_F(TreeActions, ToggleAndDetachLeaveOutTheRowsThatRefuseThem)

@@ -2,6 +2,8 @@
 
 #include "palette/tree/XrefTreeBuilder.h"
 
+#include <korvel/Xrefs.h>
+
 #include <QAbstractItemModelTester>
 #include <QScrollBar>
 
@@ -76,6 +78,31 @@ TEST_F(TreeBuild, ADrawingAttachedTwiceShowsItsReferencesBothTimes)
     EXPECT_FALSE(tree().isNested(nullptr));
 }
 
+// The host cuts cycles; a graph from the mechanical add-in need not. Here the last drawing attaches every one.
+Korv::ErrorStatus buildCyclicGraph(const KvDbDatabase* database, KvDbXrefGraph& graph, bool)
+{
+    const Korv::ErrorStatus status = kvdbGetHostDwgXrefGraph(database, graph, true, true);
+    for (int index = 1; index < graph.numNodes(); ++index)
+        graph.addEdge(graph.xrefNode(graph.numNodes() - 1), graph.xrefNode(index));
+    return status;
+}
+
+TEST_F(TreeBuild, AReferenceThatLeadsBackToAnAncestorGetsItsRowAndIsNotWalkedAgain)
+{
+    project.writeDrawing("Core.dwg");
+    project.writeDrawing("Plan.dwg", attaching({"Core"}));
+    open(attaching({"Plan"}));
+    korvel::installModule({.fileName = L"KvmAddin.krx",
+                           .services = {L"KvmAddinService"},
+                           .symbols = {{L"kvdbMechGetHostDwgXrefGraph", reinterpret_cast<void*>(buildCyclicGraph)}}},
+                          true);
+
+    tree().refreshWithCurrentDb();
+    ASSERT_EQ(tree().xrefValidTreeNodes().size(), 5U);
+    EXPECT_EQ(rows(), (Texts{"External References", xref("Plan"), xref("Plan/Core"), xref("Plan/Core/Plan"),
+                             xref("Plan/Core/Core")}));
+}
+
 TEST_F(TreeBuild, UpdatingOneRowAlsoUpdatesTheCountAboveIt)
 {
     openOneOfEach();
@@ -94,7 +121,9 @@ TEST_F(TreeBuild, UpdatingOneRowAlsoUpdatesTheCountAboveIt)
 
     tree().updateNode(nullptr);
     tree().updateNode(&row("Images"));
+    tree().updateNode(&row(""));
     tree().updateFileData();
+    EXPECT_EQ(icon(""), "active_file");
     EXPECT_EQ(row("Images").title(), "Images");
 }
 
@@ -126,6 +155,7 @@ TEST_F(TreeBuild, ARebuildThatThrowsLeavesNoStaleRowsAndTheNextOneRecovers)
 
     korvel::overrideVariable(L"DWGTITLED", {Korv::kTypeText});
     tree().refreshWithCurrentDb();
+    EXPECT_TRUE(tree().xrefTreeNodeRoots().empty());
     EXPECT_EQ(view().model()->rowCount(), 0);
     EXPECT_FALSE(tree().isDetachButtonEnabled());
     view().grab();

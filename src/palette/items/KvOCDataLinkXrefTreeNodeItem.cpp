@@ -65,20 +65,21 @@ void KvOCDataLinkXrefTreeNodeItem::updatePathMenuState(QMenu* submenu) const
         MenuEntries::disable(submenu, {PathMenu::kMakeRelative});
 }
 
-void KvOCDataLinkXrefTreeNodeItem::withValidName(void (*operation)(const std::wstring& name)) const
+void KvOCDataLinkXrefTreeNodeItem::withNameOfOwnLink(void (*operation)(const std::wstring& name)) const
 {
-    if (isFileDataValid())
+    // The host looks the name up in the open drawing, where that of a nested link may belong to another one.
+    if (isFileDataValid() && !isNested())
         operation(fileData()->DisplayName());
 }
 
 void KvOCDataLinkXrefTreeNodeItem::onReload()
 {
-    withValidName(UpdateDataLink);
+    withNameOfOwnLink(UpdateDataLink);
 }
 
 void KvOCDataLinkXrefTreeNodeItem::onEditInPlace()
 {
-    withValidName(EditDataLink);
+    withNameOfOwnLink(EditDataLink);
 }
 
 void KvOCDataLinkXrefTreeNodeItem::onDetach()
@@ -88,7 +89,7 @@ void KvOCDataLinkXrefTreeNodeItem::onDetach()
 
 void KvOCDataLinkXrefTreeNodeItem::onAttach()
 {
-    withValidName(InsertTableFromDataLink);
+    withNameOfOwnLink(InsertTableFromDataLink);
 }
 
 void KvOCDataLinkXrefTreeNodeItem::setSavedPath(const QString& savedPath, const QString& pathToSave)

@@ -27,5 +27,5 @@ public:
 
 private:
     QIcon imageForStatus(XrefTreeNodeStatus status) const override;
-    void withValidName(void (*operation)(const std::wstring& name)) const;
+    void withNameOfOwnLink(void (*operation)(const std::wstring& name)) const;
 };

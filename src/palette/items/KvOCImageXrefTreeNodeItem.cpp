@@ -33,9 +33,12 @@ QMenu* KvOCImageXrefTreeNodeItem::contextMenu()
     return shouldShowContextMenu() ? editableFileMenu() : nullptr;
 }
 
+// Detaching and toggling find the image by its name in the open drawing, where that of a nested image may belong to
+// another one.
 void KvOCImageXrefTreeNodeItem::onDetach()
 {
-    withValidId(DetachXrefImg);
+    if (canDetach())
+        withValidId(DetachXrefImg);
 }
 
 void KvOCImageXrefTreeNodeItem::onUnload()
@@ -55,7 +58,8 @@ void KvOCImageXrefTreeNodeItem::onShowInModel()
 
 void KvOCImageXrefTreeNodeItem::onToggleState()
 {
-    withValidId(CycleXrefImgState);
+    if (canToggleStates())
+        withValidId(CycleXrefImgState);
 }
 
 void KvOCImageXrefTreeNodeItem::setSavedPath(const QString& savedPath, const QString& pathToSave)

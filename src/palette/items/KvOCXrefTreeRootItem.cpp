@@ -13,7 +13,12 @@
 KvOCXrefTreeRootItem::KvOCXrefTreeRootItem()
 {
     setRootFileData();
-    setImage(xrefIcon(&KvXrefResourceManager::xrefRootImage));
+    setImage(getStatusImageWithFileData());
+}
+
+QIcon KvOCXrefTreeRootItem::imageForStatus(XrefTreeNodeStatus) const
+{
+    return xrefIcon(&KvXrefResourceManager::xrefRootImage);
 }
 
 void KvOCXrefTreeRootItem::setRootFileData()

@@ -17,4 +17,6 @@ public:
 
 private:
     void setRootFileData();
+    // The same for every status.
+    QIcon imageForStatus(XrefTreeNodeStatus status) const override;
 };

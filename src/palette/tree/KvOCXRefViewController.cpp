@@ -132,14 +132,24 @@ void KvOCXRefViewController::refreshWith(KvDbDatabase* database)
         const bool sameDrawing = std::exchange(m_database, database) == database;
 
         // Rows of another drawing would be worse than none, so a rebuild that fails leaves the tree empty.
-        m_model->setTree(Util::Guarded([this] { return XrefTreeBuilder::build(m_database, *m_menus); }, {}));
-        m_treeView->makeRoomForDepth(m_model->tree().greatestDepth);
-        m_treeView->expandAll();
+        setXrefTreeNodeRoots(Util::Guarded([this] { return XrefTreeBuilder::build(m_database, *m_menus); }, {}));
         position.restore(*m_treeView);
         if (!sameDrawing)
             m_treeView->scrollToTop();
     }
     showSelection(wasHighlighted);
+}
+
+const std::vector<KvOCXRefViewController::ItemPointer>& KvOCXRefViewController::xrefTreeNodeRoots() const
+{
+    return m_model->tree().xrefTreeNodeRoots;
+}
+
+void KvOCXRefViewController::setXrefTreeNodeRoots(XrefTree tree)
+{
+    m_model->setTree(std::move(tree));
+    m_treeView->makeRoomForDepth(m_model->tree().greatestDepth);
+    m_treeView->expandAll();
 }
 
 void KvOCXRefViewController::updateNode(KvOCXrefTreeNodeItem* item)
@@ -167,7 +177,7 @@ bool KvOCXRefViewController::isNested(const KvOCGeneralTreeNodeItem* item) const
 
     // By the record's id and not the row's, which opens the object of an image: painting comes through here.
     const auto* reference = dynamic_cast<const KvOCXrefTreeNodeItem*>(item);
-    if (!reference || !reference->fileData())
+    if (!reference || !reference->fileData() || reference->fileData()->KvdbObjectId().isNull())
         return false;
     const auto& deepestRows = m_model->tree().fileIdentiferMap;
     const auto deepest = deepestRows.find(reference->fileData()->KvdbObjectId());

@@ -23,6 +23,7 @@ class KvXRefEditorReactor;
 class ReferenceHilighter;
 class XrefTreeModel;
 struct ContextMenus;
+struct XrefTree;
 
 class KvOCXRefViewController : public KvViewController {
     Q_OBJECT
@@ -49,6 +50,8 @@ public:
     // Requests one row's record again.
     void updateNode(KvOCXrefTreeNodeItem* item);
 
+    // The root row; nothing after a rebuild that failed.
+    const std::vector<ItemPointer>& xrefTreeNodeRoots() const;
     // Every row with a record, from the root row down. The list and its rows are good until the next rebuild.
     const std::vector<KvOCXrefTreeNodeItem*>& xrefValidTreeNodes() const;
     bool isNested(const KvOCGeneralTreeNodeItem* item) const;
@@ -131,6 +134,7 @@ private:
     using PathRule = QString (*)(const Attachment::FileData& record, const QString& found);
 
     void themeChanged();
+    void setXrefTreeNodeRoots(XrefTree tree);
     KvApDocument* document() const;
 
     void outlineViewSelectionDidChange();

@@ -35,9 +35,14 @@ KvOCXrefImageAndTextCell::KvOCXrefImageAndTextCell(KvOCXRefViewController* contr
 
 KvOCXrefImageAndTextCell::~KvOCXrefImageAndTextCell() = default;
 
+const KvOCGeneralTreeNodeItem* KvOCXrefImageAndTextCell::generalTreeNodeItem(const QModelIndex& index)
+{
+    return XrefTreeModel::itemAt(index);
+}
+
 int KvOCXrefImageAndTextCell::getCountOfBrokenChildItem(const QModelIndex& index)
 {
-    const KvOCGeneralTreeNodeItem* item = XrefTreeModel::itemAt(index);
+    const KvOCGeneralTreeNodeItem* item = generalTreeNodeItem(index);
     return item ? item->brokenChildCount() : 0;
 }
 
@@ -52,7 +57,7 @@ QRect KvOCXrefImageAndTextCell::getStringNeededBox(const QString& text, const QF
 void KvOCXrefImageAndTextCell::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const
 {
-    const KvOCGeneralTreeNodeItem* item = XrefTreeModel::itemAt(index);
+    const KvOCGeneralTreeNodeItem* item = generalTreeNodeItem(index);
     if (!item || !item->parent() || item->childCount() == 0)
         return KvOCImageAndTextCell::paint(painter, option, index);
 
@@ -87,7 +92,7 @@ void KvOCXrefImageAndTextCell::paint(QPainter* painter, const QStyleOptionViewIt
 
 QColor KvOCXrefImageAndTextCell::textThemedColor(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const KvOCGeneralTreeNodeItem* item = XrefTreeModel::itemAt(index);
+    const KvOCGeneralTreeNodeItem* item = generalTreeNodeItem(index);
     if (item && !item->isNested())
         return KvOCImageAndTextCell::textThemedColor(option, index);
     return KvOCUiGetThemeColor(KvOCStylizer::controlNormalTextColor(), true);

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+class KvOCGeneralTreeNodeItem;
 class KvOCXRefViewController;
 
 class KvOCXrefImageAndTextCell : public KvOCImageAndTextCell {
@@ -16,6 +17,8 @@ public:
     KvOCXrefImageAndTextCell(KvOCXRefViewController* controller, QObject* parent);
     ~KvOCXrefImageAndTextCell() override;
 
+    // Null for an invalid index.
+    static const KvOCGeneralTreeNodeItem* generalTreeNodeItem(const QModelIndex& index);
     static int getCountOfBrokenChildItem(const QModelIndex& index);
     // Empty for a null text.
     static QRect getStringNeededBox(const QString& text, const QFont& font);

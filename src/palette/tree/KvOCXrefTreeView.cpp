@@ -2,27 +2,17 @@
 
 #include "hostdb/Guarded.h"
 #include "hostdb/KrxUtil.h"
+#include "palette/tree/KvOCXRefTableRowView.h"
 #include "palette/tree/KvOCXRefViewController.h"
 #include "palette/tree/XrefTreeModel.h"
-
-#include <korvel/ui/Stylizer.h>
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPainter>
 
 namespace {
 
 constexpr int kLeastCellWidth = 120;
-
-void drawSelectionInRect(QPainter& painter, const QRect& row, const QPalette& palette, bool isEmphasized)
-{
-    if (isEmphasized)
-        painter.fillRect(row, palette.brush(QPalette::Active, QPalette::Highlight));
-    else if (const KvVisualStyleRenderer* renderer = VSGetRenderer("", "TableViewRow", "highlight", "selectedByObject"))
-        renderer->drawBackground(painter, row);
-}
 
 // With one column, a range is whole rows already. Qt would widen each range and merge it with all before it, which
 // takes a second when thousands of drawings with rows below them are selected.
@@ -157,9 +147,9 @@ void KvOCXrefTreeView::contextMenuEvent(QContextMenuEvent* event)
 
 void KvOCXrefTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    const QRect row(0, option.rect.y(), viewport()->width(), option.rect.height());
     if (selectionModel()->isSelected(index))
-        drawSelectionInRect(*painter, {0, option.rect.y(), viewport()->width(), option.rect.height()}, palette(),
-                            hasFocus());
+        KvOCXRefTableRowView(*this).drawSelectionInRect(*painter, row);
 
     // The style would draw its own selection over ours, beside the cell only.
     QStyleOptionViewItem plain = option;

@@ -93,8 +93,7 @@ void KvOCXRefViewController::refeditButtonClicked()
     sendToSelected(&Item::onEditInPlace);
 }
 
-// Operations find an image by its name in the open drawing, so one sent to a nested row would hit the drawing's own
-// image of that name. Toggle and detach therefore leave out the rows that refuse them.
+// One row that allows it enables the button, so toggle and detach leave out the selected rows that do not.
 void KvOCXRefViewController::toggleButtonClicked()
 {
     for (const ItemPointer& item : selectedItemsThat(&Item::canToggleStates))
@@ -106,7 +105,7 @@ void KvOCXRefViewController::toggleButtonClicked()
 void KvOCXRefViewController::detachButtonClicked()
 {
     const std::vector<ItemPointer> items = selectedItemsThat(&Item::canDetach);
-    if (items.empty() || !confirmDetach())
+    if (!kvapCurrentDocument() || !confirmDetach())
         return;
 
     runPaletteOperation([&items](KvApDocument&) {
