@@ -108,6 +108,17 @@ QSize KvOCUiTextField::minimumSizeHint() const
     return sizeHint();
 }
 
+bool KvOCUiTextField::event(QEvent* event)
+{
+    // With no typing to take back, Undo and Redo are meant for the drawing, so the field does not claim their keys.
+    if (event->type() == QEvent::ShortcutOverride && !document()->isUndoAvailable() && !document()->isRedoAvailable()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))
+            return false;
+    }
+    return QTextEdit::event(event);
+}
+
 void KvOCUiTextField::changeEvent(QEvent* event)
 {
     QTextEdit::changeEvent(event);

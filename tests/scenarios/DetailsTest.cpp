@@ -133,7 +133,7 @@ TEST_F(Details, RenameEachKindUndoably)
         EXPECT_EQ(selectedRows(), Lines{kind.row(name)});
         EXPECT_EQ(details()["referenceName"], name);
 
-        command("U");
+        key("Ctrl+Z"); // With the field still focused.
         EXPECT_EQ(rows(), original);
         command("REDO");
         EXPECT_EQ(pathsIn(saved())[name], "./" + kind.name + "1" + kind.extension);

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace korvel {
 namespace {
@@ -21,6 +22,9 @@ QSet<QString> existingAmong(const QStringList& files)
 FileChooser::FileChooser(QWidget* parent) : QFileDialog(parent)
 {
     setOptions(DontUseNativeDialog | DontUseCustomDirectoryIcons);
+    // The desktop guesses a file's type from its extension, and would not call our text drawings what they are.
+    constexpr int kTypeColumn = 2;
+    findChild<QTreeView*>("treeView")->hideColumn(kTypeColumn);
     const auto* nameField = findChild<QLineEdit*>("fileNameEdit");
     connect(nameField, &QLineEdit::textEdited, this, [this](const QString& text) { m_typed = text; });
     connect(nameField, &QLineEdit::textChanged, this, [this] {
