@@ -1,6 +1,7 @@
 #include "core/Application.h"
 #include "core/Disk.h"
 #include "core/Lasting.h"
+#include "core/Overrides.h"
 
 #include <korvel/Resources.h>
 
@@ -50,6 +51,8 @@ TextTable* tableOf(KvResourceHandle module)
 
 KvResourceHandle LoadLibrary(const wchar_t* fileName)
 {
+    if (korvel::overrides().withheld.contains(korvel::Service::kResourceModules))
+        return nullptr;
     TextTable texts = readTexts(korvel::fullPath(fileName, korvel::programFolder()));
     return texts.empty() ? nullptr : &modules().tables.emplace_back(std::move(texts));
 }

@@ -41,7 +41,13 @@ CallCounts& callCounts();
 void overrideVariable(const KvString& name, KvResultValue value = {});
 void restoreVariables();
 
-enum class Service { kApplicationServices, kDocumentManager, kLongTransactionManager, kImageServices };
+enum class Service {
+    kApplicationServices,
+    kDocumentManager,
+    kLongTransactionManager,
+    kImageServices,
+    kResourceModules
+};
 // Makes the service's accessor answer null, or work again.
 void withhold(Service service, bool withheld = true);
 

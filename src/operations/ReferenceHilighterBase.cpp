@@ -84,26 +84,38 @@ int getSelectionSetAsIdArray(KvDbObjectIdArray& ids)
     return result;
 }
 
-} // namespace
+ReferenceHilighterBase::FullPaths pathsThrough(KvDbObjectId entityId,
+                                               const ReferenceHilighterBase::NestedPaths& nestedPaths)
+{
+    ReferenceHilighterBase::FullPaths paths;
+    for (const KvDbObjectIdArray& nested : nestedPaths) {
+        KvDbObjectIdArray& ids = paths.emplace_back().objectIds;
+        ids.reserve(nested.size() + 1);
+        ids.push_back(entityId);
+        ids.insert(ids.end(), nested.begin(), nested.end());
+    }
+    return paths;
+}
 
-// Which entities of a block show which reference. A block is read when it is first asked about, and the index lives
-// for one change of selection.
-class ReferenceHilighterBase::EntityIndex {
+// Which entities of a block show which reference. A block is read when it is first asked about.
+class EntityIndex {
 public:
     struct Entry {
         KvDbHandle shown;
         KvDbObjectId entityId;
     };
 
+    using Found = std::span<const Entry>;
+
     // In the block's order; none at all when the block cannot be read.
-    std::optional<std::span<const Entry>> find(KvDbObjectId blockId, KvDbObjectId shownId)
+    std::optional<Found> find(KvDbObjectId blockId, KvDbObjectId shownId)
     {
         auto block = m_blocks.find(blockId);
         if (block == m_blocks.end())
             block = m_blocks.emplace(blockId, read(blockId)).first;
         if (!block->second)
             return std::nullopt;
-        return std::span<const Entry>(std::ranges::equal_range(*block->second, shownId.handle(), {}, &Entry::shown));
+        return Found(std::ranges::equal_range(*block->second, shownId.handle(), {}, &Entry::shown));
     }
 
 private:
@@ -130,33 +142,56 @@ private:
     std::unordered_map<KvDbObjectId, Entries> m_blocks;
 };
 
+} // namespace
+
+// What the rows of one change of selection share.
+struct ReferenceHilighterBase::Pass {
+    // Each level multiplies a row's paths by its number of inserts, so a small drawing can have billions of them.
+    static constexpr std::size_t kMostPathIds = 1'000'000;
+
+    bool reserveIds(std::size_t count)
+    {
+        if (count > idsLeft)
+            return false;
+        idsLeft -= count;
+        return true;
+    }
+
+    EntityIndex index;
+    std::size_t idsLeft = kMostPathIds;
+    std::unordered_set<KvDbObjectId> litWhole; // Top-level references.
+};
+
 bool ReferenceHilighterBase::ERHighlightEnabled()
 {
     KvResultValue value;
     return kvedGetVar(SysVar::kErHighlight, value) == Korv::kResultNormal && value.integer != 0;
 }
 
-void ReferenceHilighterBase::AddSelection(const KvArray<NestedIdStack>& rows)
+void ReferenceHilighterBase::AddSelection(std::size_t rowCount,
+                                          const std::function<NestedIdStack(std::size_t)>& stackOfRow)
 {
     const KvDbDatabase* database = FvxUtil::WorkingDatabase();
     if (!database)
         return;
-    EntityIndex index;
-    for (const NestedIdStack& stack : rows)
-        addPaths(stack, database->currentSpaceId(), database->tilemode(), nestedPathsOf(stack, index), index);
+    Pass pass;
+    for (std::size_t row = 0; row < rowCount; ++row) {
+        const NestedIdStack stack = stackOfRow(row);
+        addPaths(stack, database->currentSpaceId(), database->tilemode(), nestedPathsOf(stack, pass), pass);
+    }
 }
 
 ReferenceHilighterBase::NestedPaths ReferenceHilighterBase::BuildFullPathsForItem(const NestedIdStack& stack)
 {
-    EntityIndex index;
-    return nestedPathsOf(stack, index);
+    Pass pass;
+    return nestedPathsOf(stack, pass);
 }
 
 void ReferenceHilighterBase::ProccessTYBSelectionChange(const NestedIdStack& stack, KvDbObjectId spaceId, bool tileMode,
                                                         const NestedPaths& nestedPaths)
 {
-    EntityIndex index;
-    addPaths(stack, spaceId, tileMode, nestedPaths, index);
+    Pass pass;
+    addPaths(stack, spaceId, tileMode, nestedPaths, pass);
 }
 
 ReferenceHilighterBase::FullPaths ReferenceHilighterBase::BuildDefaultPaths(KvDbObjectId entityId)
@@ -164,61 +199,57 @@ ReferenceHilighterBase::FullPaths ReferenceHilighterBase::BuildDefaultPaths(KvDb
     return entityId.isNull() ? FullPaths() : FullPaths{KvDbFullSubentPath{{entityId}}};
 }
 
-ReferenceHilighterBase::NestedPaths ReferenceHilighterBase::nestedPathsOf(const NestedIdStack& stack,
-                                                                          EntityIndex& index)
+ReferenceHilighterBase::NestedPaths ReferenceHilighterBase::nestedPathsOf(const NestedIdStack& stack, Pass& pass)
 {
-    // The paths grow outwards at their ends and are turned round last, so that a deep chain is not copied at each
-    // level.
-    NestedPaths paths(1);
+    std::vector<EntityIndex::Found> levels; // Innermost first.
+    std::size_t pathCount = 1;
     for (std::size_t level = 0; level + 1 < stack.size(); ++level) {
-        const auto entities = index.find(stack[level + 1], stack[level]);
-        if (!entities)
-            continue;
+        if (const auto entities = pass.index.find(stack[level + 1], stack[level])) {
+            levels.push_back(*entities);
+            pathCount *= entities->size();
+        }
+        if (pathCount == 0 || pathCount * stack.size() > pass.idsLeft)
+            return {};
+    }
+    if (levels.empty() || !pass.reserveIds(pathCount * levels.size()))
+        return {};
 
-        // One run of the paths so far for each entity, the block's last entity first.
-        const std::size_t runLength = paths.size();
-        paths.resize(runLength * entities->size());
-        for (std::size_t i = paths.size(); i-- > 0;) {
-            if (i >= runLength)
-                paths[i] = paths[i % runLength];
-            paths[i].push_back(entities->rbegin()[static_cast<std::ptrdiff_t>(i / runLength)].entityId);
+    // A path's number, read with one digit for each level, chooses its entities: a block's last one first.
+    NestedPaths paths(pathCount, KvDbObjectIdArray(levels.size()));
+    for (std::size_t number = 0; number < pathCount; ++number) {
+        std::size_t digits = number;
+        auto step = paths[number].rbegin();
+        for (const EntityIndex::Found& entities : levels) {
+            *step++ = entities[entities.size() - 1 - digits % entities.size()].entityId;
+            digits /= entities.size();
         }
     }
-    std::erase(paths, KvDbObjectIdArray());
-    std::ranges::for_each(paths, std::ranges::reverse);
     return paths;
 }
 
 void ReferenceHilighterBase::addPaths(const NestedIdStack& stack, KvDbObjectId spaceId, bool tileMode,
-                                      const NestedPaths& nestedPaths, EntityIndex& index)
+                                      const NestedPaths& nestedPaths, Pass& pass)
 {
     const ReferenceKind kind = stack.empty() ? ReferenceKind::kNone : kindOf(stack.back());
-    if (kind == ReferenceKind::kNone)
+    const auto inSpace = kind == ReferenceKind::kNone ? std::nullopt : pass.index.find(spaceId, stack.back());
+    if (!inSpace)
+        return;
+    const EntityIndex::Found inViewedSpace =
+        tileMode ? EntityIndex::Found() : pass.index.find(viewedSpaceId(), stack.back()).value_or(EntityIndex::Found());
+
+    const std::size_t pathCount = (inSpace->size() + inViewedSpace.size()) * nestedPaths.size();
+    const bool whole = kind != ReferenceKind::kBlock || nestedPaths.empty() ||
+                       !pass.reserveIds(pathCount * (nestedPaths.front().size() + 1));
+    if (whole && !pass.litWhole.insert(stack.back()).second)
         return;
 
-    const auto pathsThrough = [&](KvDbObjectId entityId) {
-        if (kind != ReferenceKind::kBlock || nestedPaths.empty())
-            return BuildDefaultPaths(entityId);
-        FullPaths paths;
-        for (const KvDbObjectIdArray& nested : nestedPaths) {
-            KvDbObjectIdArray& ids = paths.emplace_back().objectIds;
-            ids.push_back(entityId);
-            ids.insert(ids.end(), nested.begin(), nested.end());
-        }
-        return paths;
-    };
-    const auto addFromSpace = [&](KvDbObjectId blockId) {
-        const auto entities = index.find(blockId, stack.back());
-        if (!entities)
-            return false;
-        for (const EntityIndex::Entry& entry : *entities) {
+    for (const EntityIndex::Found& entities : {*inSpace, inViewedSpace}) {
+        for (const EntityIndex::Entry& entry : entities) {
             FullPaths& mapped = m_highlightMap[entry.entityId];
-            mapped.splice(mapped.begin(), pathsThrough(entry.entityId));
+            mapped.splice(mapped.begin(),
+                          whole ? BuildDefaultPaths(entry.entityId) : pathsThrough(entry.entityId, nestedPaths));
         }
-        return true;
-    };
-    if (addFromSpace(spaceId) && !tileMode)
-        addFromSpace(viewedSpaceId());
+    }
 }
 
 void ReferenceHilighterBase::Highlight(bool on)

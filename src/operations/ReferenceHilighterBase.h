@@ -4,6 +4,7 @@
 
 #include <korvel/Blocks.h>
 
+#include <functional>
 #include <list>
 #include <map>
 
@@ -20,8 +21,9 @@ public:
     static bool ERHighlightEnabled();
 
     // Adds the paths of all selected rows, in the working database's current space. It reads each block once, however
-    // many rows there are, so hand it the whole selection.
-    void AddSelection(const KvArray<NestedIdStack>& rows);
+    // many rows there are, so hand it the whole selection. A nested row with more paths than can be listed lights its
+    // top-level reference whole.
+    void AddSelection(std::size_t rowCount, const std::function<NestedIdStack(std::size_t)>& stackOfRow);
     // The same for one row, in two steps.
     static NestedPaths BuildFullPathsForItem(const NestedIdStack& stack);
     void ProccessTYBSelectionChange(const NestedIdStack& stack, KvDbObjectId spaceId, bool tileMode,
@@ -41,9 +43,9 @@ protected:
     std::map<KvDbObjectId, FullPaths> m_highlightMap;
 
 private:
-    class EntityIndex;
+    struct Pass;
 
-    static NestedPaths nestedPathsOf(const NestedIdStack& stack, EntityIndex& index);
+    static NestedPaths nestedPathsOf(const NestedIdStack& stack, Pass& pass);
     void addPaths(const NestedIdStack& stack, KvDbObjectId spaceId, bool tileMode, const NestedPaths& nestedPaths,
-                  EntityIndex& index);
+                  Pass& pass);
 };

@@ -2,6 +2,8 @@
 
 #include "operations/ReferenceHilighterBase.h"
 
+#include <QStringList>
+
 namespace {
 
 using Paths = std::vector<KvDbObjectIdArray>;
@@ -26,6 +28,28 @@ protected:
             "layout": [{"image": "Aerial", "tag": "sheet-aerial"}])");
     }
 
+    // Opens a chain of drawings, each of which inserts the next so many times, and answers its rows from the top down.
+    Paths openChain(int depth, int inserts)
+    {
+        const auto holding = [&](int level) {
+            const QString insert = R"({"insert": "D%1", "tag": "d%1"})";
+            const QString keys = R"("xrefs": [{"name": "D%1", "path": "./D%1.dwg"}], "model": [)" +
+                                 QStringList(inserts, insert).join(", ") + ']';
+            return keys.arg(level).toStdString();
+        };
+        for (int level = 0; level < depth; ++level)
+            project.writeDrawing('D' + std::to_string(level) + ".dwg", level + 1 < depth ? holding(level + 1) : "");
+        open(holding(0));
+
+        Paths rows;
+        KvDbObjectIdArray stack;
+        for (int level = 0; level < depth; ++level) {
+            stack.insert(stack.begin(), blockId(L'D' + std::to_wstring(level)));
+            rows.push_back(stack);
+        }
+        return rows;
+    }
+
     KvDbObjectIdArray entities(const Texts& tags) const
     {
         KvDbObjectIdArray ids;
@@ -45,7 +69,7 @@ protected:
     Paths select(const Paths& rows)
     {
         hilighter.Highlight(false);
-        hilighter.AddSelection(rows);
+        hilighter.AddSelection(rows.size(), [&](std::size_t row) { return rows[row]; });
         hilighter.Highlight(true);
         return sorted(korvel::highlightedPaths(document()));
     }
@@ -95,6 +119,29 @@ TEST_F(Hilighter, ANestedRowGivesEveryCombinationOutermostFirst)
     hilighter.ProccessTYBSelectionChange(leaf, database().currentSpaceId(), true, nested);
     hilighter.Highlight(true);
     EXPECT_EQ(sorted(korvel::highlightedPaths(document())), lit);
+}
+
+TEST_F(Hilighter, ARowWithTooManyCombinationsLightsItsTopLevelReferenceWhole)
+{
+    // Deep enough for the count of combinations to overflow.
+    const Paths rows = openChain(70, 2);
+    const Paths topLevel = select({rows.front()});
+    ASSERT_EQ(topLevel.size(), 2u);
+    EXPECT_EQ(select({rows[30]}), topLevel);
+    EXPECT_EQ(select({rows.back()}), topLevel);
+    EXPECT_EQ(select({rows.back(), rows[11]}).size(), topLevel.size() + 4096) << "the other row stays exact";
+}
+
+TEST_F(Hilighter, AllRowsOfASelectionShareOneBound)
+{
+    const Paths rows = openChain(2000, 1);
+    const Paths deepest = select({rows.back()});
+    ASSERT_EQ(deepest.size(), 1u);
+    EXPECT_EQ(deepest.front().size(), rows.size());
+
+    const Paths lit = select(Paths(rows.begin() + 1, rows.end()));
+    EXPECT_LT(lit.size(), rows.size() / 2);
+    EXPECT_EQ(lit.front(), entities({L"d0"}));
 }
 
 TEST_F(Hilighter, InALayoutTheModelCountsToo)

@@ -41,6 +41,35 @@ TEST_F(EntryPoint, LoadingRegistersTheCommandsAndTheService)
     EXPECT_TRUE(hasNumberedTexts());
 }
 
+TEST_F(EntryPoint, StartsWithoutItsResourceModule)
+{
+    const std::pair<const wchar_t*, const wchar_t*> localNames[] = {{L"EXTERNALREFERENCES", L""},
+                                                                    {L"XATTACH", L"XATTACH"},
+                                                                    {L"-XATTACH", L"-XATTACH"},
+                                                                    {L"EXTERNALREFERENCESCLOSE", L""}};
+    // Commands outlive the module, and so one test.
+    const auto removeCommands = [&] {
+        for (const auto& [name, localName] : localNames)
+            kvedCommandStack()->removeCommand(L"KvXref", name);
+    };
+    removeCommands();
+    korvel::withhold(korvel::Service::kResourceModules);
+    load();
+    EXPECT_FALSE(hasNumberedTexts());
+    EXPECT_TRUE(kvrxServiceIsRegistered(L"KvXref"));
+    for (const auto& [name, localName] : localNames) {
+        const KvEdCommand* command = kvedCommandStack()->lookupCommand(name);
+        EXPECT_EQ(command ? command->localName : L"not registered", localName) << name;
+    }
+
+    open(attaching({"Site"}));
+    run(L"EXTERNALREFERENCES");
+    EXPECT_TRUE(window.shown);
+    run(L"EXTERNALREFERENCESCLOSE");
+    EXPECT_FALSE(window.shown);
+    removeCommands();
+}
+
 TEST_F(EntryPoint, UnloadingLeavesCommandsThatStillRunAndASecondLoadWorks)
 {
     load();

@@ -20,13 +20,9 @@ void ReferenceHilighter::ProcessSelectionChange(
     if (!ERHighlightEnabled())
         return;
     ClearHighlightSet();
-
-    KvArray<NestedIdStack> rows;
-    rows.reserve(selectedItems.size());
-    for (const auto& item : selectedItems)
-        if (item)
-            rows.push_back(GetNestedIdStack(*item));
-    AddSelection(rows);
+    AddSelection(selectedItems.size(), [&](std::size_t row) {
+        return selectedItems[row] ? GetNestedIdStack(*selectedItems[row]) : NestedIdStack();
+    });
 }
 
 void ReferenceHilighter::ClearHighlightSet()
