@@ -95,8 +95,19 @@ BlockPointer openCounterpart(const KvDbDatabase& database, const KvDbBlockTableR
     return {blockId, KvDb::kRead, /*openErased=*/true};
 }
 
-// The attached drawing from which a nested reference has its saved path; null for any other reference.
-const KvDbDatabase* holderOf(const KvDbBlockTableRecord& record)
+// Where the record's saved path starts: a drawing's file, or its folder with a separator at the end.
+std::wstring startOfSavedPath(const KvDbBlockTableRecord& record)
+{
+    if (const KvDbDatabase* holder = GetXrefHolder(record))
+        return kvdb::OriginalXrefFullPathFor(*holder);
+    std::wstring folder;
+    kved::GetVar(SysVar::kDwgPrefix, folder);
+    return folder;
+}
+
+} // namespace
+
+const KvDbDatabase* GetXrefHolder(const KvDbBlockTableRecord& record)
 {
     KvDbObjectIdArray insertIds;
     record.getBlockReferenceIds(insertIds, /*directOnly=*/true, /*forceValidity=*/false);
@@ -111,18 +122,6 @@ const KvDbDatabase* holderOf(const KvDbBlockTableRecord& record)
     }
     return nullptr;
 }
-
-// Where the record's saved path starts: a drawing's file, or its folder with a separator at the end.
-std::wstring startOfSavedPath(const KvDbBlockTableRecord& record)
-{
-    if (const KvDbDatabase* holder = holderOf(record))
-        return kvdb::OriginalXrefFullPathFor(*holder);
-    std::wstring folder;
-    kved::GetVar(SysVar::kDwgPrefix, folder);
-    return folder;
-}
-
-} // namespace
 
 std::wstring GetXrefPath(const KvDbDatabase& database, const KvDbBlockTableRecord* record,
                          const std::wstring* drawingPath, bool savedPathOnly)

@@ -50,7 +50,13 @@ FolderMove::FolderMove(const KvString& oldFolder, const KvString& newFolder)
         return;
     m_swaps = {plain};
     m_destination = newFolder.substr(0, newFolder.find_first_of(L"/\\", plain.newPrefix.size()));
+    addSpelling(oldFolder, newFolder);
+}
 
+void FolderMove::addSpelling(const KvString& oldFolder, const KvString& newFolder)
+{
+    if (isEmpty() || newFolder.empty())
+        return;
     // Two second chances. A path from another system has the common ending too, though with other separators. And
     // where the endings differ in case ("Old/" and "Cold/"), only the new one's letters are on the disk.
     for (const auto same : {sameButForCase, sameExactly}) {

@@ -11,6 +11,9 @@ public:
     // Both folders end with their separator.
     FolderMove(const KvString& oldFolder, const KvString& newFolder);
 
+    // Lets the move apply as well to paths that spell the same two folders in this way.
+    void addSpelling(const KvString& oldFolder, const KvString& newFolder);
+
     // True when the folders differ in case at most, or leave no prefix to swap.
     bool isEmpty() const { return m_swaps.empty(); }
     // The new prefix, up to the end of the folder name in which it stops.

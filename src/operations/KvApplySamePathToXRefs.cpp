@@ -4,10 +4,13 @@
 #include "hostdb/DatabaseUtil.h"
 #include "hostdb/Dictionary.h"
 #include "hostdb/KrxUtil.h"
+#include "hostdb/PathKinds.h"
 #include "hostdb/SysVar.h"
 #include "hostdb/TextId.h"
 #include "hostdb/Underlay.h"
+#include "hostdb/UnderlayKinds.h"
 #include "hostdb/Xref.h"
+#include "hostdb/XrefPath.h"
 #include "model/Strings.h"
 #include "operations/ModuleResources.h"
 #include "operations/PaletteOperation.h"
@@ -21,8 +24,6 @@
 namespace {
 
 constexpr wchar_t kImageDictionary[] = L"KORV_IMAGE_DICT";
-constexpr const wchar_t* kUnderlayDictionaries[] = {L"KORV_DWFDEFINITIONS", L"KORV_DGNDEFINITIONS",
-                                                    L"KORV_PDFDEFINITIONS"};
 constexpr short kRelativePathType = 1;
 
 class ProgressMeter {
@@ -82,10 +83,25 @@ bool relativePathToFullPath(KvString& path, const KvString& drawingFile)
 }
 
 // The folder of one of the object's saved paths.
-KvString folderOf(KvString savedPath, const KvDbObjectId& id)
+KvString folderOf(const KvString& savedPath, const KvDbObjectId& id)
 {
-    relativePathToFullPath(savedPath, getHostDbFileName(id));
-    return getDir(savedPath);
+    KvString path = savedPath;
+    relativePathToFullPath(path, getHostDbFileName(id));
+    return getDir(path);
+}
+
+// The same, but a relative path without a leading dot starts at the drawing's folder too, as it does for the host.
+KvString fullFolderOf(const KvString& savedPath, const KvDbObjectId& id)
+{
+    return folderOf(FvxUtil::IsPathAbsolute(savedPath) ? savedPath : L"./" + savedPath, id);
+}
+
+// A nested reference's relative path starts at the drawing that attaches it, and not at the one that lists it.
+KvString savedPathOf(const KvDbBlockTableRecord& block)
+{
+    if (!FvxUtil::GetXrefHolder(block))
+        return block.pathName();
+    return FvxUtil::GetXrefPath(*block.database(), &block, nullptr, /*savedPathOnly=*/true);
 }
 
 // Empty for an object of another class.
@@ -130,9 +146,11 @@ void appendBrokenDefs(const KvDbDatabase* database, KvDbObjectIdArray& ids, cons
 void applySamePathToOtherXRefs(const KvDbObjectId& repairedId, const KvString& oldPath, const KvString& newPath,
                                const KvString& /*foundPath*/)
 {
-    const FolderMove move(folderOf(oldPath, repairedId), folderOf(newPath, repairedId));
-    if (!move.isEmpty())
-        KvApplySamePathToXRefs::applySamePathToOtherXRefs(repairedId, move);
+    FolderMove move(folderOf(oldPath, repairedId), folderOf(newPath, repairedId));
+    if (move.isEmpty())
+        return;
+    move.addSpelling(fullFolderOf(oldPath, repairedId), fullFolderOf(newPath, repairedId));
+    KvApplySamePathToXRefs::applySamePathToOtherXRefs(repairedId, move);
 }
 
 void KvApplySamePathToXRefs::applySamePathToOtherXRefs(const KvDbObjectId& repairedId, const FolderMove& move)
@@ -181,8 +199,8 @@ void KvApplySamePathToXRefs::getBrokenImgDefs(const KvDbDatabase* database, KvDb
 
 void KvApplySamePathToXRefs::getBrokenUnderlayDefs(const KvDbDatabase* database, KvDbObjectIdArray& ids)
 {
-    for (const wchar_t* dictionaryName : kUnderlayDictionaries)
-        appendBrokenDefs<KvDbUnderlayDefinition>(database, ids, dictionaryName);
+    for (const FvxUtil::UnderlayKind& kind : FvxUtil::UnderlayKinds())
+        appendBrokenDefs<KvDbUnderlayDefinition>(database, ids, kind.dictionaryKey);
 }
 
 template <class Definition>
@@ -225,7 +243,7 @@ void KvApplySamePathToXRefs::setXRefPath_dwg(const KvDbObjectId& id, const Folde
     if (!block)
         return;
     KvString fullPath;
-    const KvString path = constructNewPathFileName(move, block->pathName(), id, fullPath);
+    const KvString path = constructNewPathFileName(move, savedPathOf(*block), id, fullPath);
     if (!path.empty())
         block->setPathName(path);
     block.close();
@@ -274,10 +292,12 @@ KvString KvApplySamePathToXRefs::constructNewPathFileName(const FolderMove& move
     const KvString fileName = getFileName(oldPath);
     if (fileName.empty())
         return {};
-    for (const KvString& place : move.placesFor(folderOf(oldPath, id), fileName)) {
-        if (PathFileExists(place.c_str())) {
-            fullPath = place;
-            return changeToRelativePath(place, id);
+    for (const auto spelling : {folderOf, fullFolderOf}) {
+        for (const KvString& place : move.placesFor(spelling(oldPath, id), fileName)) {
+            if (PathFileExists(place.c_str())) {
+                fullPath = place;
+                return changeToRelativePath(place, id);
+            }
         }
     }
     return {};

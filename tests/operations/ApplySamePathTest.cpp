@@ -107,6 +107,10 @@ TEST_F(ApplySamePath, FindsTheOtherFileWhateverWayTheFolderMoved)
         {R"(E:\Job\Plans\a.dwg)", "./In/Plans/a.dwg", R"(E:\Job\Site\c5.dwg)", "In/Site/c5.dwg", "In/Plans/"},
         {R"(E:\Job\Plans\a.dwg)", "./In/Plans/a.dwg", R"(F:\Elsewhere\c6.dwg)", "In/Plans/c6.dwg", "In/Plans/"},
         {R"(E:\Job\Plans\a.dwg)", "./In/Plans/a.dwg", "c7.dwg", "In/Plans/c7.dwg", "In/Plans/"},
+        {"Xrefs/a.dwg", "./Plans/a.dwg", "Xrefs/Sub/d1.dwg", "Plans/Sub/d1.dwg", "Plans"},
+        {"Xrefs/a.dwg", "./Plans/a.dwg", "./Xrefs/Sub/d2.dwg", "Plans/Sub/d2.dwg", "Plans"},
+        {"./Xrefs/a.dwg", "./Moved/Xrefs/a.dwg", R"(Xrefs\Sub\d3.dwg)", "Moved/Xrefs/Sub/d3.dwg", "Moved"},
+        {"./a.dwg", "./Xrefs/a.dwg", "d4.dwg", "Xrefs/d4.dwg", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.otherPath);
@@ -124,6 +128,19 @@ TEST_F(ApplySamePath, FindsTheOtherFileWhateverWayTheFolderMoved)
     }
 }
 
+TEST_F(ApplySamePath, ANestedPathStartsAtTheDrawingThatHoldsIt)
+{
+    project.writeDrawing("Plans/Site.dwg", R"(
+        "xrefs": [{"name": "Moved", "path": "../Old/b.dwg"}, {"name": "Namesake", "path": "./Old/b.dwg"}],
+        "model": [{"insert": "Moved"}, {"insert": "Namesake"}])");
+    project.writeDrawing("New/b.dwg");
+    open(R"("xrefs": [{"name": "First", "path": "./Old/a.dwg"}, {"name": "Site", "path": "./Plans/Site.dwg"}],
+            "model": [{"insert": "Site"}])");
+    repairFirst("./Old/a.dwg", "./New/a.dwg");
+    EXPECT_EQ(block(L"Moved")->xrefStatus(), KvDb::kResolved);
+    EXPECT_EQ(block(L"Namesake")->xrefStatus(), KvDb::kNotFound);
+}
+
 TEST_F(ApplySamePath, AsksNothingWhenThereIsNothingToSwapOrToRepair)
 {
     openMovedProject();
@@ -131,6 +148,8 @@ TEST_F(ApplySamePath, AsksNothingWhenThereIsNothingToSwapOrToRepair)
                                                            {"./Old/a.dwg", "$ROOT/Old/other.dwg"},
                                                            {"a.dwg", "./New/a.dwg"},
                                                            {"./Old/a.dwg", "a.dwg"},
+                                                           {"Old/a.dwg", "./New/Old/a.dwg"},
+                                                           {"/a/b/a.dwg", "/mnt/a/b/a.dwg"},
                                                            {"", ""}};
     for (const auto& [oldPath, newPath] : changes) {
         repairFirst(oldPath, newPath);

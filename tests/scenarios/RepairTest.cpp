@@ -72,6 +72,54 @@ TEST_F(Repair, OneAnswerFindsEveryKindWhicheverIsPointedFirst)
     }
 }
 
+TEST_F(Repair, SurvivesUndoAndReopeningHoweverTheFolderMoved)
+{
+    // Each drawing lies in a folder "Job" of its own.
+    const struct {
+        std::string oldFolder, newFolder;
+        int pathType;
+    } moves[] = {
+        {"./Xrefs/", "Job/Moved/Xrefs/", 1},
+        {"./", "Job/Xrefs/", 2},
+        {"./Xrefs/", "Job/", 1},
+        {"Xrefs/", "Job/Plans/", 1},
+        {"../Shared/", "Old/Shared/", 1},
+        {R"(..\\Shared\\)", "Job/Shared/", 2},
+        {"/Gone/Job/Xrefs/", "Job/Xrefs/", 1},
+        {R"(C:\\Job\\Xrefs\\)", "Job/Xrefs/", 2},
+    };
+    int number = 0;
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.oldFolder + " to " + move.newFolder);
+        const std::string root = std::to_string(++number) + '/';
+        const std::string drawing = root + "Job/Main.dwg";
+        const std::string folder = root + move.newFolder;
+        project.writeDrawing(folder + "Sub/Site.dwg", attaching({"Trees"}));
+        project.writeDrawing(folder + "Sub/Trees.dwg");
+        project.writeImage(folder + "Front.png");
+        project.writePdf(folder + "Map.pdf");
+        const QString keys = R"("xrefs": [{"name": "Site", "path": "%1Sub/Site.dwg"}],
+            "images": [{"name": "Front", "path": "%1Front.png"}],
+            "underlays": [{"kind": "pdf", "name": "Map", "path": "%1Map.pdf"}],
+            "model": [{"insert": "Site"}, {"image": "Front"}, {"pdf": "Map"}])";
+        project.writeDrawing(drawing, keys.arg(QString::fromStdString(move.oldFolder)).toStdString());
+
+        openWithPalette(drawing);
+        command("SETVAR REFPATHTYPE " + std::to_string(move.pathType));
+        answerFiles({folder + "Front.png"});
+        answer("yes");
+        choose("Images/Front", "Select New Path");
+        command("U");
+        EXPECT_EQ(missing(), (Lines{"Site", "Map"}));
+        for (const char* line : {"REDO", "QSAVE", "CLOSE"})
+            command(line);
+
+        open(drawing);
+        EXPECT_EQ(missing(), Lines{});
+        EXPECT_TRUE(contains(rows(), "External References/Site/Trees"));
+    }
+}
+
 TEST_F(Repair, ATypedPathIsStoredInFullWhenTheHostIsSetToThat)
 {
     startMovedProject("./Old");
