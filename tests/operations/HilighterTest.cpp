@@ -140,7 +140,8 @@ TEST_F(Hilighter, AllRowsOfASelectionShareOneBound)
     EXPECT_EQ(deepest.front().size(), rows.size());
 
     const Paths lit = select(Paths(rows.begin() + 1, rows.end()));
-    EXPECT_LT(lit.size(), rows.size() / 2);
+    ASSERT_FALSE(lit.empty());
+    EXPECT_LT(lit.back().size(), rows.size()) << "the deepest rows get no path of their own";
     EXPECT_EQ(lit.front(), entities({L"d0"}));
 }
 
