@@ -113,9 +113,11 @@ public:
         auto block = m_blocks.find(blockId);
         if (block == m_blocks.end())
             block = m_blocks.emplace(blockId, read(blockId)).first;
-        if (!block->second)
+        const Entries& entries = block->second;
+        if (!entries)
             return std::nullopt;
-        return Found(std::ranges::equal_range(*block->second, shownId.handle(), {}, &Entry::shown));
+        return Found(std::ranges::lower_bound(*entries, shownId.handle(), {}, &Entry::shown),
+                     std::ranges::upper_bound(*entries, shownId.handle(), {}, &Entry::shown));
     }
 
 private:
