@@ -206,6 +206,19 @@ TEST_F(Details, ARefusedPathSaysWhyAndChangesNothing)
     EXPECT_EQ(pathsIn(saved()), original);
 }
 
+TEST_F(Details, ADrawingPointedAtADamagedFileNoLongerReadsLoaded)
+{
+    startWithEveryKind();
+    project.write("Damaged.dwg");
+    answerFiles({"Damaged.dwg"});
+    EXPECT_EQ(choose("External References/Plan1", "Select New Path").dialogs, Lines{"files"});
+    EXPECT_EQ(details()["savedPath"], "./Damaged.dwg");
+    EXPECT_EQ(details()["status"], "Unresolved");
+
+    command("U");
+    EXPECT_EQ(details()["status"], "Loaded");
+}
+
 TEST_F(Details, APathTypedAfterUnloadingSpoilsNoLaterCheck)
 {
     startWithEveryKind();

@@ -193,10 +193,11 @@ void KvOCXRefDetailController::setSavedPath(const QString& typed)
     if (!FvxUtil::IsPathAbsolute(wanted) && kved::FindFile(wanted, found) != Korv::kResultNormal)
         return;
     const std::wstring toSave = KrxUtil::getNewRelativeSavedPath(id, wanted, found);
-    if (!performSetSavedPath(wcharToNSString(found), wcharToNSString(toSave)))
-        return;
-    m_container.refreshDetailForObjectId(id);
-    if (hadFound)
+    const bool succeeded = performSetSavedPath(wcharToNSString(found), wcharToNSString(toSave));
+    // A drawing reference keeps a path that it could not be loaded from, and its row must not go on reading "loaded".
+    if (succeeded || savedPath().toStdWString() != current)
+        m_container.refreshDetailForObjectId(id);
+    if (!succeeded || hadFound)
         return;
 
     if (const KvApDocument* document = KrxUtil::GetDocFromDb(id.database()))

@@ -90,7 +90,7 @@ protected:
 
     // These three are called only while there is a record.
     virtual void rename(const std::wstring& oldName, const std::wstring& newName) = 0;
-    // False when the path was not stored.
+    // False when the path was not stored, or its file could not be loaded.
     virtual bool performSetSavedPath(const QString& /*foundPath*/, const QString& /*pathToSave*/) { return false; }
     // Null when the person cancels.
     virtual QString selectFileFromDialog() { return {}; }
