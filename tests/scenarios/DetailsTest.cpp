@@ -244,6 +244,23 @@ TEST_F(Details, OnlyTheDrawingsOwnReferencesCanBeEdited)
     }
 }
 
+TEST_F(Details, APathThatIsNotStoredDoesNotWaitToBecomeRelative)
+{
+    project.write("Road.dgn");
+    project.write("Rail.dgn");
+    start();
+    command("NEW");
+    command("SETVAR REFPATHTYPE 2");
+    answerFiles({"Road.dgn"});
+    command("ATTACH");
+    command("SETVAR REFPATHTYPE 1");
+
+    select("Other Files/Road");
+    const Fields before = details();
+    edit("savedPath", project.utf8Path("Rail.dgn"));
+    EXPECT_EQ(details(), before);
+}
+
 TEST_F(Details, SayThatARelativePathWaitsForTheDrawingsName)
 {
     project.writeDrawing("Site.dwg");

@@ -17,5 +17,5 @@ protected:
     void rename(const std::wstring& oldName, const std::wstring& newName) override;
     bool performSetSavedPath(const QString& foundPath, const QString& pathToSave) override;
     QString selectFileFromDialog() override;
-    bool hasFileChooser() const override { return true; }
+    bool canStorePath() const override { return true; }
 };

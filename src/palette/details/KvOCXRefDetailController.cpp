@@ -72,7 +72,7 @@ void KvOCXRefDetailController::readProperties()
     const Ui::XRefDetailForm& form = m_form->fields();
     form.referenceName->setReadOnly(!Util::Guarded([this] { return isNameEditable(); }, false));
     form.savedPath->setReadOnly(!Util::Guarded([this] { return isSavedPathEditable(); }, false));
-    form.browseButton->setVisible(hasFileChooser() && !form.savedPath->isReadOnly());
+    form.browseButton->setVisible(canStorePath() && !form.savedPath->isReadOnly());
     form.formLayout->setRowVisible(form.pendingRaltivePath,
                                    Util::Guarded([this] { return isShowPendingRaltivePath(); }, false));
 }
@@ -179,7 +179,8 @@ SavePathCheck KvOCXRefDetailController::checkSavePath(const QString& path) const
 
 void KvOCXRefDetailController::setSavedPath(const QString& typed)
 {
-    if (!fileData() || typed.isNull())
+    // Working out the path to save may mark the reference, so a kind that stores none stops here.
+    if (!fileData() || typed.isNull() || !canStorePath())
         return;
     const KvDbObjectId id = objectId();
     const std::wstring current = savedPath().toStdWString();

@@ -94,7 +94,9 @@ protected:
     virtual bool performSetSavedPath(const QString& /*foundPath*/, const QString& /*pathToSave*/) { return false; }
     // Null when the person cancels.
     virtual QString selectFileFromDialog() { return {}; }
-    virtual bool hasFileChooser() const { return true; }
+
+    // False for a kind that has neither a chooser nor a way to store a path.
+    virtual bool canStorePath() const { return true; }
 
 private:
     void alignCaptions();

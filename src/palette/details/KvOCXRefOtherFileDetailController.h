@@ -18,5 +18,5 @@ public:
 protected:
     QWidget* loadView() override;
     void rename(const std::wstring& oldName, const std::wstring& newName) override;
-    bool hasFileChooser() const override { return false; }
+    bool canStorePath() const override { return false; }
 };

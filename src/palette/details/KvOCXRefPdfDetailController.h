@@ -15,5 +15,5 @@ protected:
     QWidget* loadView() override;
     bool performSetSavedPath(const QString& foundPath, const QString& pathToSave) override;
     QString selectFileFromDialog() override;
-    bool hasFileChooser() const override { return true; }
+    bool canStorePath() const override { return true; }
 };
