@@ -146,10 +146,15 @@ void appendBrokenDefs(const KvDbDatabase* database, KvDbObjectIdArray& ids, cons
 void applySamePathToOtherXRefs(const KvDbObjectId& repairedId, const KvString& oldPath, const KvString& newPath,
                                const KvString& /*foundPath*/)
 {
+    const KvString oldFolder = fullFolderOf(oldPath, repairedId);
+    const KvString newFolder = fullFolderOf(newPath, repairedId);
     FolderMove move(folderOf(oldPath, repairedId), folderOf(newPath, repairedId));
+    // As they are spelt, "a.dwg" and "Xrefs/a.dwg" show no folder that could be swapped.
+    if (move.isEmpty())
+        move = FolderMove(oldFolder, newFolder);
     if (move.isEmpty())
         return;
-    move.addSpelling(fullFolderOf(oldPath, repairedId), fullFolderOf(newPath, repairedId));
+    move.addSpelling(oldFolder, newFolder);
     KvApplySamePathToXRefs::applySamePathToOtherXRefs(repairedId, move);
 }
 

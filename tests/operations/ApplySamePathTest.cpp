@@ -146,9 +146,7 @@ TEST_F(ApplySamePath, AsksNothingWhenThereIsNothingToSwapOrToRepair)
     openMovedProject();
     const std::pair<const char*, const char*> changes[] = {{"./Old/a.dwg", "./OLD/a.dwg"},
                                                            {"./Old/a.dwg", "$ROOT/Old/other.dwg"},
-                                                           {"a.dwg", "./New/a.dwg"},
-                                                           {"./Old/a.dwg", "a.dwg"},
-                                                           {"Old/a.dwg", "./New/Old/a.dwg"},
+
                                                            {"/a/b/a.dwg", "/mnt/a/b/a.dwg"},
                                                            {"", ""}};
     for (const auto& [oldPath, newPath] : changes) {

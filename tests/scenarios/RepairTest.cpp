@@ -83,6 +83,8 @@ TEST_F(Repair, SurvivesUndoAndReopeningHoweverTheFolderMoved)
         {"./", "Job/Xrefs/", 2},
         {"./Xrefs/", "Job/", 1},
         {"Xrefs/", "Job/Plans/", 1},
+        {"Xrefs/", "Job/Moved/Xrefs/", 1},
+        {"", "Job/Xrefs/", 1},
         {"../Shared/", "Old/Shared/", 1},
         {R"(..\\Shared\\)", "Job/Shared/", 2},
         {"/Gone/Job/Xrefs/", "Job/Xrefs/", 1},
