@@ -1,0 +1,158 @@
+#include "bench/GeneratedProject.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace bench {
+namespace {
+
+constexpr char kFilesFolder[] = "Received";
+constexpr char kFormerFilesFolder[] = "Consultants";
+constexpr int kNestedInEach = 99;
+constexpr int kSide = 10;
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QByteArray imageBytes()
+{
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer buffer;
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+QByteArray pdfBytes()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    QPainter(&pdf).fillRect(0, 0, pdf.width() / 2, pdf.height() / 2, Qt::darkBlue);
+    return buffer.data();
+}
+
+} // namespace
+
+struct GeneratedProject::Kind {
+    QString extension, list, entity, group;
+};
+
+// The JSON of a drawing: an outline, and its references side by side on a square grid.
+class GeneratedProject::Drawing {
+public:
+    Drawing(int references, int pitch) : m_columns(qCeil(std::sqrt(references))), m_pitch(pitch) {}
+
+    void add(const Kind& kind, const QString& name, QJsonObject entry)
+    {
+        entry["name"] = name;
+        if (kind.list == "underlays")
+            entry["kind"] = kind.entity;
+        m_lists[kind.list] << entry;
+
+        const auto place = static_cast<int>(m_lists["model"].size());
+        QJsonObject entity{{kind.entity, kind.entity == "table" ? QJsonValue(QJsonArray{name}) : name},
+                           {"at", QJsonArray{place % m_columns * m_pitch, place / m_columns * m_pitch, 0}},
+                           {"tag", name}};
+        if (kind.entity != "insert")
+            entity["size"] = QJsonArray{kSide, kSide};
+        m_lists["model"] << entity;
+    }
+
+    QByteArray bytes() const
+    {
+        QJsonObject drawing{{"korvel", 1}};
+        for (auto list = m_lists.begin(); list != m_lists.end(); ++list)
+            drawing[list.key()] = list.value();
+        const QJsonArray outline{QJsonArray{0, 0}, QJsonArray{kSide, 0}, QJsonArray{kSide, kSide}, QJsonArray{0, 0}};
+        drawing["model"] = m_lists["model"] + QJsonObject{{"line", outline}};
+        return QJsonDocument(drawing).toJson(QJsonDocument::Compact);
+    }
+
+private:
+    QMap<QString, QJsonArray> m_lists;
+    int m_columns;
+    int m_pitch;
+};
+
+GeneratedProject::GeneratedProject(Shape shape, int size)
+{
+    static const Kind kKinds[] = {
+        {"dwg", "xrefs", "insert", "External References"}, {"pdf", "underlays", "pdf", "Underlays"},
+        {"png", "images", "image", "Images"},              {"dwf", "underlays", "dwf", "Other Files"},
+        {"dgn", "underlays", "dgn", "Other Files"},        {"xlsx", "dataLinks", "table", "Data Links"},
+    };
+    const Kind& drawingKind = kKinds[0];
+    const Kind& nestedKind = kKinds[shape == Shape::kPairs ? 1 : 0];
+    const int nestedInEach = shape == Shape::kNested ? kNestedInEach : shape == Shape::kPairs ? 1 : 0;
+
+    QDir().mkpath(filesFolder());
+    while (this->size() < size) {
+        const int nestedHere = std::min(nestedInEach, size - this->size() - 1);
+        Drawing contents(nestedHere, kSide);
+        for (int i = 0; i < nestedHere; ++i) {
+            const QString file = addFile(nestedKind, Drawing(0, 0));
+            contents.add(nestedKind, QFileInfo(file).baseName(), {{"path", "./" + file}});
+        }
+
+        const Kind& kind = shape == Shape::kMixed ? kKinds[m_files.size() % std::size(kKinds)] : drawingKind;
+        const QString file = addFile(kind, contents);
+        const QString name = QFileInfo(file).baseName();
+        m_references << Reference{{kind.group, name}, file, name, &kind == &drawingKind, kind.entity == "table"};
+        m_kinds << &kind;
+    }
+}
+
+QString GeneratedProject::addFile(const Kind& kind, const Drawing& contents)
+{
+    static const QMap<QString, QByteArray> kBytes{{"png", imageBytes()}, {"pdf", pdfBytes()}};
+    const QString file = QString("Sheet %1.%2").arg(size(), 6, 10, QChar('0')).arg(kind.extension);
+    m_files << filesFolder() + '/' + file;
+    write(m_files.last(), kind.extension == "dwg" ? contents.bytes() : kBytes.value(kind.extension, "opaque"));
+    return file;
+}
+
+QString GeneratedProject::filesFolder() const
+{
+    return m_folder.filePath(kFilesFolder);
+}
+
+QString GeneratedProject::healthyDrawing() const
+{
+    return writeMainDrawing("Healthy.dwg", kFilesFolder, /*outdated=*/false);
+}
+
+QString GeneratedProject::movedDrawing() const
+{
+    return writeMainDrawing("Moved.dwg", kFormerFilesFolder, /*outdated=*/false);
+}
+
+QString GeneratedProject::outdatedDrawing() const
+{
+    return writeMainDrawing("Outdated.dwg", kFilesFolder, /*outdated=*/true);
+}
+
+QString GeneratedProject::writeMainDrawing(const QString& name, const QString& filesFolder, bool outdated) const
+{
+    const auto count = static_cast<int>(m_references.size());
+    Drawing drawing(count, kSide * (1 + qCeil(std::sqrt(size() / count))));
+    for (int i = 0; i < count; ++i) {
+        QJsonObject entry{{"path", "./" + filesFolder + '/' + m_references[i].file}};
+        if (outdated && m_references[i].isDrawing)
+            entry["date"] = 1;
+        drawing.add(*m_kinds[i], m_references[i].tag, entry);
+    }
+    write(m_folder.filePath(name), drawing.bytes());
+    return m_folder.filePath(name);
+}
+
+} // namespace bench

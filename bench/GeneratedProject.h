@@ -1,0 +1,61 @@
+// A drawing with any number of references, each with a file of its own and placed once. It lies in a temporary folder
+// that goes with this object.
+#pragma once
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+namespace bench {
+
+enum class Shape {
+    kFlat,   // Drawings.
+    kNested, // Drawings that attach 99 drawings each.
+    kPairs,  // Drawings that attach one PDF underlay each.
+    kMixed,  // Drawings, images, the three kinds of underlay and data links, in turn.
+};
+
+inline constexpr std::pair<Shape, const char*> kShapes[] = {
+    {Shape::kFlat, "flat"}, {Shape::kNested, "nested"}, {Shape::kPairs, "pairs"}, {Shape::kMixed, "mixed"}};
+
+class GeneratedProject {
+public:
+    // One of the main drawing's own references.
+    struct Reference {
+        QJsonArray row; // As the driver names it.
+        QString file;   // Below the folder of the referenced files.
+        QString tag;    // Of the entity that shows it.
+        bool isDrawing = false;
+        bool isLink = false;
+    };
+
+    GeneratedProject(Shape shape, int size);
+
+    // Rows of references, nested ones included.
+    int size() const { return static_cast<int>(m_files.size()); }
+    const QList<Reference>& references() const { return m_references; }
+    // The full path of every referenced file.
+    const QStringList& files() const { return m_files; }
+    QString folder() const { return m_folder.path(); }
+    QString filesFolder() const;
+
+    // Each writes a main drawing afresh and answers its path.
+    QString healthyDrawing() const;
+    // It looks for its files in a folder that has since been renamed to filesFolder().
+    QString movedDrawing() const;
+    // Every drawing that it references has changed since it was saved.
+    QString outdatedDrawing() const;
+
+private:
+    struct Kind;
+    class Drawing;
+
+    QString addFile(const Kind& kind, const Drawing& contents);
+    QString writeMainDrawing(const QString& name, const QString& filesFolder, bool outdated) const;
+
+    QTemporaryDir m_folder;
+    QStringList m_files;
+    QList<Reference> m_references;
+    QList<const Kind*> m_kinds; // One for each of m_references.
+};
+
+} // namespace bench

@@ -1,0 +1,169 @@
+#include "bench/Measurements.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QProcess>
+
+#include <fstream>
+#include <malloc.h>
+#include <unistd.h>
+
+namespace bench {
+namespace {
+
+constexpr char kRowFormat[] = "| %-44s | %10s | %-27s | %9s | %6s | %-6s |\n";
+constexpr double kMostKilobytesARow = 3;
+constexpr int kRefreshesForEachRound = 40;
+// The heap in use wavers by some kilobytes with Qt's caches. Keeping anything for each row would show as 16 or more.
+constexpr double kMostBytesKeptARow = 8;
+
+double median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return (values[values.size() / 2] + values[(values.size() - 1) / 2]) / 2;
+}
+
+QString grouped(int number)
+{
+    return QLocale(QLocale::English).toString(number);
+}
+
+QString inMilliseconds(double time)
+{
+    return QString::number(time, 'f', 1) + " ms";
+}
+
+QString inKilobytes(double bytes)
+{
+    return grouped(qRound(bytes / 1024)) + " KB";
+}
+
+double heapInUse()
+{
+    const auto heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd);
+}
+
+double residentMemory()
+{
+    double allPages = 0, residentPages = 0;
+    std::ifstream("/proc/self/statm") >> allPages >> residentPages;
+    return residentPages * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+Measurements::Measurements(int rounds, QString only) : m_rounds(rounds), m_only(std::move(only))
+{
+    std::printf(kRowFormat, "work", "median", "against", "ratio", "target", "");
+    std::printf(kRowFormat, "---", "---:", "---", "---:", "---:", "---");
+}
+
+void Measurements::memory(int size)
+{
+    const QString title = QString("memory, %1 %2").arg(grouped(size), m_shapeName);
+    if (!title.contains(m_only))
+        return;
+    const auto refresh = [this](int times) {
+        while (times-- > 0)
+            m_bench.step({"toolbar", "refreshSegment"});
+    };
+
+    m_bench.step({"open", projectOf(size).healthyDrawing()});
+    // Or the palette would live in what the opening has freed.
+    malloc_trim(0);
+    const double heapWithout = heapInUse(), residentWithout = residentMemory();
+    m_bench.showPalette();
+    refresh(m_rounds);
+    const double heapWith = heapInUse(), residentWith = residentMemory();
+    const int refreshes = m_rounds * kRefreshesForEachRound;
+    refresh(refreshes);
+    const double kept = heapInUse() - heapWith;
+    m_bench.expectRows(size);
+    m_bench.closeDrawings();
+
+    for (const auto& [kind, added] :
+         {std::pair(": heap", heapWith - heapWithout), std::pair(": resident", residentWith - residentWithout)})
+        printRow(title + kind, inKilobytes(added), "a row", added / size / 1024, kMostKilobytesARow, " KB");
+    printRow(title + QString(": %1 refreshes").arg(refreshes), inKilobytes(kept), "a row", kept / size,
+             kMostBytesKeptARow, " B");
+}
+
+void Measurements::useShape(Shape shape, const QString& name)
+{
+    m_shape = shape;
+    m_shapeName = name;
+    m_projects.clear();
+    m_medians.clear();
+}
+
+void Measurements::againstFloor(const Work& work, int size, double target)
+{
+    compare(work, size, "the floor", [&] { return floorOf(size); }, target);
+}
+
+void Measurements::againstOpening(const Work& work, int size, double target)
+{
+    compare(work, size, "opening", [&] { return medianOf(kOpen, size); }, target);
+}
+
+void Measurements::againstSmaller(const Work& work, int size, int smallerSize, double target)
+{
+    compare(work, size, grouped(smallerSize), [&] { return medianOf(work, smallerSize); }, target);
+}
+
+template <class Base>
+void Measurements::compare(const Work& work, int size, const QString& baseName, Base base, double target)
+{
+    const QString title = QString("%1, %2 %3").arg(work.name, grouped(size), m_shapeName);
+    if (!title.contains(m_only))
+        return;
+    const double baseTime = base();
+    const double time = medianOf(work, size);
+    printRow(title, inMilliseconds(time), baseName + ": " + inMilliseconds(baseTime), time / baseTime, target, "");
+}
+
+void Measurements::printRow(const QString& title, const QString& measured, const QString& base, double value,
+                            double target, const char* unit)
+{
+    m_missedTargets += value > target;
+    std::printf(kRowFormat, qPrintable(title), qPrintable(measured), qPrintable(base),
+                qPrintable(QString::number(value, 'f', 2) + unit), qPrintable(QString::number(target) + unit),
+                value > target ? "MISSED" : "met");
+    std::fflush(stdout);
+}
+
+const GeneratedProject& Measurements::projectOf(int size)
+{
+    return m_projects.try_emplace(size, m_shape, size).first->second;
+}
+
+double Measurements::medianOf(const Work& work, int size)
+{
+    const auto [entry, isNew] = m_medians.try_emplace({&work, size});
+    if (isNew) {
+        std::vector<double> times;
+        for (const Cost& cost : work.run(m_bench, projectOf(size), m_rounds))
+            times.push_back(cost.milliseconds);
+        m_bench.closeDrawings();
+        entry->second = median(times);
+    }
+    return entry->second;
+}
+
+double Measurements::floorOf(int size)
+{
+    QProcess floor;
+    floor.start(QCoreApplication::applicationDirPath() + "/kvxref-floor", {QString::number(m_rounds)});
+    floor.write(projectOf(size).files().join('\n').toUtf8());
+    floor.closeWriteChannel();
+    floor.waitForFinished(-1);
+
+    std::vector<double> times;
+    while (floor.canReadLine())
+        times.push_back(floor.readLine().toDouble());
+    expect(std::ssize(times) == m_rounds, "kvxref-floor to run");
+    return median(times);
+}
+
+} // namespace bench
