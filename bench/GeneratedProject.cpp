@@ -87,9 +87,12 @@ private:
 GeneratedProject::GeneratedProject(Shape shape, int size)
 {
     static const Kind kKinds[] = {
-        {"dwg", "xrefs", "insert", "External References"}, {"pdf", "underlays", "pdf", "Underlays"},
-        {"png", "images", "image", "Images"},              {"dwf", "underlays", "dwf", "Other Files"},
-        {"dgn", "underlays", "dgn", "Other Files"},        {"xlsx", "dataLinks", "table", "Data Links"},
+        {"dwg", "xrefs", "insert", "External References"},
+        {"pdf", "underlays", "pdf", "Underlays"},
+        {"png", "images", "image", "Images"},
+        {"dwf", "underlays", "dwf", "Other Files"},
+        {"dgn", "underlays", "dgn", "Other Files"},
+        {"xlsx", "dataLinks", "table", "Data Links"},
     };
     const Kind& drawingKind = kKinds[0];
     const Kind& nestedKind = kKinds[shape == Shape::kPairs ? 1 : 0];

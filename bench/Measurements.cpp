@@ -99,17 +99,20 @@ void Measurements::useShape(Shape shape, const QString& name)
 
 void Measurements::againstFloor(const Work& work, int size, double target)
 {
-    compare(work, size, "the floor", [&] { return floorOf(size); }, target);
+    compare(
+        work, size, "the floor", [&] { return floorOf(size); }, target);
 }
 
 void Measurements::againstOpening(const Work& work, int size, double target)
 {
-    compare(work, size, "opening", [&] { return medianOf(kOpen, size); }, target);
+    compare(
+        work, size, "opening", [&] { return medianOf(kOpen, size); }, target);
 }
 
 void Measurements::againstSmaller(const Work& work, int size, int smallerSize, double target)
 {
-    compare(work, size, grouped(smallerSize), [&] { return medianOf(work, smallerSize); }, target);
+    compare(
+        work, size, grouped(smallerSize), [&] { return medianOf(work, smallerSize); }, target);
 }
 
 template <class Base>

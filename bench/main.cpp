@@ -45,7 +45,8 @@ try {
     const driver::Offscreen offscreen;
     const QApplication application(argc, argv);
 
-    const QCommandLineOption size("size", "References in a project; growth goes from a tenth to tenfold.", "N", "10000");
+    const QCommandLineOption size("size", "References in a project; growth goes from a tenth to tenfold.", "N",
+                                  "10000");
     const QCommandLineOption rounds("rounds", "Times to do each piece of work.", "N", "5");
     const QCommandLineOption only("only", "Measure only the rows whose title holds this.", "TEXT");
     QCommandLineParser parser;

@@ -71,8 +71,15 @@ KvString kvutFromUtf8(std::string_view text)
 
 std::string kvutToUtf8(std::wstring_view text)
 {
-    if (std::ranges::all_of(text, isAscii))
-        return {text.begin(), text.end()};
+    // Every look at the disk comes through here, mostly with plain ASCII.
+    std::string narrow(text.size(), '\0');
+    wchar_t allBits = 0;
+    std::ranges::transform(text, narrow.begin(), [&](wchar_t character) {
+        allBits |= character;
+        return static_cast<char>(character);
+    });
+    if (isAscii(allBits))
+        return narrow;
     return korvel::toQt(text).toStdString();
 }
 

@@ -27,6 +27,23 @@ bool UnderlayInfoList::initialize(bool includeGhosts)
     return true;
 }
 
+bool UnderlayInfoList::initializeWithOwn(const KvDbObjectIdArray& definitionIds)
+{
+    clear();
+    const KvDbObjectId dictionaryId = UnderlayDictionary::GetDictId(m_dictionaryKey, WorkingDatabase());
+    for (const KvDbObjectId& id : definitionIds) {
+        const std::wstring name = Dictionary::NameAt(dictionaryId, id);
+        const KvDbObjectPointer<KvDbUnderlayDefinition> definition(id, KvDb::kRead);
+        if (name.empty() || !definition) {
+            clear();
+            return false;
+        }
+        add(*definition, name, KvDbObjectId());
+    }
+    m_initialized = !m_entries.empty();
+    return m_initialized;
+}
+
 void UnderlayInfoList::clear()
 {
     m_entries.clear();
@@ -51,17 +68,22 @@ bool UnderlayInfoList::processChanges()
     return succeeded;
 }
 
+void UnderlayInfoList::add(const KvDbUnderlayDefinition& definition, const std::wstring& name,
+                           const KvDbObjectId& xrefBlockId)
+{
+    m_entries.push_back(std::make_unique<UnderlayInfo>(m_definitionClass));
+    m_entries.back()->update(&definition, name.c_str(), xrefBlockId, /*reset=*/true);
+}
+
 bool UnderlayInfoList::setListFromDb(const KvDbDatabase* database, const KvDbObjectId& xrefBlockId,
                                      const std::wstring& xrefName)
 {
     const KvDbObjectId dictionaryId = UnderlayDictionary::GetDictId(m_dictionaryKey, database);
     const std::wstring prefix = xrefName.empty() ? xrefName : xrefName + L'|';
-    const auto add = [&](const KvDbUnderlayDefinition& definition) {
-        const std::wstring name = prefix + Dictionary::NameAt(dictionaryId, definition.objectId());
-        m_entries.push_back(std::make_unique<UnderlayInfo>(m_definitionClass));
-        m_entries.back()->update(&definition, name.c_str(), xrefBlockId, /*reset=*/true);
+    const auto addNamed = [&](const KvDbUnderlayDefinition& definition) {
+        add(definition, prefix + Dictionary::NameAt(dictionaryId, definition.objectId()), xrefBlockId);
     };
-    return Dictionary::ForEach<KvDbUnderlayDefinition>(dictionaryId, add) == Korv::kOk;
+    return Dictionary::ForEach<KvDbUnderlayDefinition>(dictionaryId, addNamed) == Korv::kOk;
 }
 
 bool UnderlayInfoList::setListFromXrefs(const KvDbXrefGraphNode* start)

@@ -17,6 +17,9 @@ public:
 
     // False, with the list empty, without a working database or its graph.
     bool initialize(bool includeGhosts);
+    // Lists only these, at a cost that does not grow with the drawing. False, with the list empty, unless there are
+    // some and all are the working database's own definitions of the class.
+    bool initializeWithOwn(const KvDbObjectIdArray& definitionIds);
     void clear();
 
     std::size_t size() const { return m_entries.size(); }
@@ -29,6 +32,7 @@ public:
     bool processChanges();
 
 private:
+    void add(const KvDbUnderlayDefinition& definition, const std::wstring& name, const KvDbObjectId& xrefBlockId);
     bool setListFromDb(const KvDbDatabase* database, const KvDbObjectId& xrefBlockId, const std::wstring& xrefName);
     bool setListFromXrefs(const KvDbXrefGraphNode* start);
 

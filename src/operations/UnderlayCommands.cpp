@@ -34,7 +34,9 @@ void changeChosen(const KvDbObjectIdArray& ids, const CStdStr<wchar_t>& typeText
     if (!FvxUtil::WorkingDatabase())
         return;
     FvxUtil::UnderlayInfoList list(definitionClass);
-    if (!list.initialize(/*includeGhosts=*/false) || list.size() == 0)
+    // The toolbar comes here once for each selected row, and must not list the whole drawing each time.
+    const bool isListed = list.initializeWithOwn(ids) || list.initialize(/*includeGhosts=*/false);
+    if (!isListed || list.size() == 0)
         return report(TextId::kNoUnderlaysOfType, typeText);
     std::map<KvDbObjectId, UnderlayInfo*> entries;
     if (list.getUnderlayInfoMap(entries) != Korv::kOk)

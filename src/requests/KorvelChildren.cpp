@@ -57,10 +57,16 @@ void KorvelChildren::Process(std::vector<FileData>& records, int /*context*/)
     } else if (parent.GetFileType() == FileType::kDwg) {
         Request::KorvelId(*document, records);
         // The host drawing's node has no block either, and must not pass for that of an unknown reference.
-        if (parent.KvdbObjectId().isNull())
-            return;
+        if (!parent.KvdbObjectId().isNull())
+            ProcessBlock(parent.KvdbObjectId());
+    }
+}
+
+void KorvelChildren::ProcessBlock(const KvDbObjectId& blockId)
+{
+    if (const KvApDocument* document = GetContext().document) {
         const auto graph = graphOf(*document);
-        gather(*graph, graph->xrefNode(parent.KvdbObjectId()), false);
+        gather(*graph, graph->xrefNode(blockId), false);
     }
 }
 
@@ -152,7 +158,12 @@ std::vector<FileData> Request::KorvelChildren(const KvDbDatabase& database)
 std::vector<FileData> Request::KorvelChildren(FileData& parent, const KvDbDatabase& hostDatabase)
 {
     ::KorvelChildren processor(hostDatabase);
-    FileDataList single(parent);
-    processor.Process(single.list, kContextPalette);
+    // A walk asks about thousands of parents that have nothing left to fill, and so need not be copied.
+    if (parent.GetFileType() == FileType::kDwg && !parent.KvdbObjectId().isNull() && !parent.FullFileName().empty()) {
+        processor.ProcessBlock(parent.KvdbObjectId());
+    } else {
+        FileDataList single(parent);
+        processor.Process(single.list, kContextPalette);
+    }
     return processor.TakeResult();
 }

@@ -15,6 +15,8 @@ public:
     void Process() override;
     // The children of the list's first record.
     void Process(std::vector<Attachment::FileData>& records, int context) override;
+    // The children of a drawing reference.
+    void ProcessBlock(const KvDbObjectId& blockId);
 
     std::vector<Attachment::FileData> TakeResult() { return std::move(m_result); }
 

@@ -61,7 +61,7 @@ ReferenceGraph::ReferenceGraph(const KvApDocument& document)
 bool ReferenceGraph::IsOrphaned(const KvDbObjectId& blockId, int context)
 {
     const Node* asked = xrefNode(blockId);
-    if (context == kContextNoOrphanTest || !asked)
+    if (context == kContextNoOrphanTest || !asked || asked->isMarkedAs(Node::kFirstLevel))
         return false;
     if (!m_notOrphaned) {
         m_notOrphaned = spreadDownwards(*this, KvDb::kUnreferenced, [](const Node& node) {
@@ -73,6 +73,9 @@ bool ReferenceGraph::IsOrphaned(const KvDbObjectId& blockId, int context)
 
 bool ReferenceGraph::IsUnreferenced(const KvDbObjectId& blockId)
 {
+    const Node* asked = xrefNode(blockId);
+    if (asked && asked->isMarkedAs(Node::kFirstLevel))
+        return false;
     if (!m_referenced) {
         const auto isHost = [this](const Node& node) {
             return &node == rootNode() || node.xrefStatus() == KvDb::kNotXref;
@@ -82,7 +85,7 @@ bool ReferenceGraph::IsUnreferenced(const KvDbObjectId& blockId)
                    hasParent(node, isHost);
         });
     }
-    return !m_referenced->contains(xrefNode(blockId));
+    return !m_referenced->contains(asked);
 }
 
 } // namespace Request

@@ -8,7 +8,7 @@ using korvel::CallCounts;
 
 TEST(Growth, HostCallsKeepStepWithTheReferences)
 {
-    constexpr int kSmall = 100, kFactor = 3;
+    constexpr int kSmall = 200, kFactor = 3;
     const std::pair<const char*, long CallCounts::*> counters[] = {
         {"opens", &CallCounts::opens},
         {"loads", &CallCounts::loads},

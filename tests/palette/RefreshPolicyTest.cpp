@@ -15,10 +15,11 @@ protected:
     int rebuildsBy(const std::function<void()>& action)
     {
         goIdle();
-        const QSignalSpy rebuilds(tree().model(), &QAbstractItemModel::modelReset);
+        const QSignalSpy resets(tree().model(), &QAbstractItemModel::modelReset);
         action();
         goIdle();
-        return static_cast<int>(rebuilds.size());
+        // One empties the tree, and one fills it.
+        return static_cast<int>(resets.size() + 1) / 2;
     }
 
     // Runs a command that the host lacks, and that does only this.

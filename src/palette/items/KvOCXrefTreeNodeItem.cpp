@@ -17,6 +17,12 @@ void KvOCXrefTreeNodeItem::setFileData(const Attachment::FileData* fileData)
     setImage(getStatusImageWithFileData());
 }
 
+void KvOCXrefTreeNodeItem::setFileData(Attachment::FileData&& fileData)
+{
+    m_fileData.emplace(std::move(fileData));
+    setFileData(this->fileData());
+}
+
 bool KvOCXrefTreeNodeItem::isFileDataValid() const
 {
     return m_fileData && !m_fileData->KvdbObjectId().isNull();

@@ -12,6 +12,7 @@ public:
     Attachment::FileData* fileData() const { return m_fileData.get_ptr(); }
     // Copies the record, and takes the title and the icon from it; null empties all three.
     void setFileData(const Attachment::FileData* fileData);
+    void setFileData(Attachment::FileData&& fileData);
     virtual bool isFileDataValid() const;
 
     // Worked out afresh at each call, which may write the record's status.

@@ -131,6 +131,8 @@ void KvOCXRefViewController::refreshWith(KvDbDatabase* database)
         const TreePosition position(*m_treeView);
         const bool sameDrawing = std::exchange(m_database, database) == database;
 
+        // The old rows go first, so that the new ones take their memory.
+        m_model->setTree({});
         // Rows of another drawing would be worse than none, so a rebuild that fails leaves the tree empty.
         setXrefTreeNodeRoots(Util::Guarded([this] { return XrefTreeBuilder::build(m_database, *m_menus); }, {}));
         position.restore(*m_treeView);
@@ -171,17 +173,13 @@ const std::vector<KvOCXrefTreeNodeItem*>& KvOCXRefViewController::xrefValidTreeN
 
 bool KvOCXRefViewController::isNested(const KvOCGeneralTreeNodeItem* item) const
 {
-    constexpr int kTopLevelDepth = KvOCGeneralTreeNodeItem::kTopLevelDepth;
-    if (item && item->depth() > kTopLevelDepth)
+    if (item && item->depth() > KvOCGeneralTreeNodeItem::kTopLevelDepth)
         return true;
 
     // By the record's id and not the row's, which opens the object of an image: painting comes through here.
     const auto* reference = dynamic_cast<const KvOCXrefTreeNodeItem*>(item);
-    if (!reference || !reference->fileData() || reference->fileData()->KvdbObjectId().isNull())
-        return false;
-    const auto& deepestRows = m_model->tree().fileIdentiferMap;
-    const auto deepest = deepestRows.find(reference->fileData()->KvdbObjectId());
-    return deepest != deepestRows.end() && deepest->second > kTopLevelDepth;
+    return reference && reference->fileData() &&
+           m_model->tree().fileIdentiferMap.contains(reference->fileData()->KvdbObjectId());
 }
 
 void KvOCXRefViewController::updateFileData() const

@@ -3,14 +3,14 @@
 
 #include "palette/items/KvOCXrefTreeNodeItem.h"
 
-#include <unordered_map>
+#include <unordered_set>
 
 struct XrefTree {
     // The root row alone, which owns the rest; empty after a rebuild that failed.
     std::vector<std::shared_ptr<KvOCGeneralTreeNodeItem>> xrefTreeNodeRoots;
     // Every row with a record, in the order shown.
     std::vector<KvOCXrefTreeNodeItem*> xrefValidTreeNodes;
-    // For each drawing reference, the depth of its deepest row.
-    std::unordered_map<KvDbObjectId, int> fileIdentiferMap;
+    // The drawing references that have a row inside another one.
+    std::unordered_set<KvDbObjectId> fileIdentiferMap;
     int greatestDepth = 0;
 };

@@ -23,6 +23,15 @@
 
 namespace FileType = Attachment::FileType;
 
+namespace {
+
+bool isDataLink(const Attachment::FileData& record)
+{
+    return record.FileType() == FileType::kDataLink || record.FileType() == FileType::kDataExtractionLink;
+}
+
+} // namespace
+
 XrefTreeBuilder::XrefTreeBuilder(const KvApDocument* document, const ContextMenus& menus)
     : m_document(document), m_menus(menus)
 {
@@ -50,12 +59,18 @@ XrefTree XrefTreeBuilder::build(const KvDbDatabase* database, const ContextMenus
 
 XrefTreeBuilder::Records XrefTreeBuilder::withFacts(Records records) const
 {
-    if (!records.empty()) {
-        Request::FilenameAndType(*m_document, records);
-        Request::AttachmentName(*m_document, records);
-        Request::KorvelStatus(*m_document, records, Request::kContextPalette);
-        Request::LocalStatus(*m_document, records);
-    }
+    if (records.empty())
+        return records;
+
+    // Data links come last, and named and with their status already. Each request would go to the disk for them again.
+    const auto firstLink = std::ranges::find_if(records, isDataLink);
+    Records links(std::make_move_iterator(firstLink), std::make_move_iterator(records.end()));
+    records.erase(firstLink, records.end());
+    Request::FilenameAndType(*m_document, records);
+    Request::AttachmentName(*m_document, records);
+    Request::KorvelStatus(*m_document, records, Request::kContextPalette);
+    std::ranges::move(links, std::back_inserter(records));
+    Request::LocalStatus(*m_document, records);
     return records;
 }
 
@@ -72,11 +87,11 @@ void XrefTreeBuilder::addTreeNode(std::shared_ptr<KvOCXrefTreeNodeItem> item, It
 }
 
 template <class Row>
-Row& XrefTreeBuilder::addRow(Item& parent, const Attachment::FileData& record)
+Row& XrefTreeBuilder::addRow(Item& parent, Attachment::FileData& record)
 {
     auto item = std::make_shared<Row>();
     Row& row = *item;
-    row.setFileData(&record);
+    row.setFileData(std::move(record));
     addTreeNode(std::move(item), &parent, /*dataValid=*/true);
     return row;
 }
@@ -104,7 +119,7 @@ template <class Group>
 void XrefTreeBuilder::addGroupOf(std::initializer_list<FileType::Enum> types)
 {
     addGroup<Group>([&](Item& group) {
-        for (const Attachment::FileData& record : m_topLevel)
+        for (Attachment::FileData& record : m_topLevel)
             if (std::ranges::find(types, record.FileType()) != types.end())
                 addNonDWGXrefTree(group, record);
     });
@@ -141,41 +156,43 @@ void XrefTreeBuilder::iterateDwgXrefTree(Item& parent, Records& children)
         if (std::ranges::find(m_comparisonCopies, record.KvdbObjectId()) != m_comparisonCopies.end())
             continue;
         if (record.FileType() == FileType::kDwg)
-            addReferencesOf(addDWGXrefTreeNodeItem(parent, record), record);
+            addReferencesOf(addDWGXrefTreeNodeItem(parent, record));
         else if (showsAllKinds)
             addNonDWGXrefTree(parent, record);
     }
 }
 
-void XrefTreeBuilder::addReferencesOf(Item& drawingRow, Attachment::FileData& drawing)
+void XrefTreeBuilder::addReferencesOf(KvOCXrefTreeNodeItem& drawingRow)
 {
-    const auto [entry, isNew] = m_attachedDrawings.try_emplace(drawing.KvdbObjectId());
-    AttachedDrawing& attached = entry->second;
-    if (isNew) {
-        attached.children = withFacts(Request::KorvelChildren(drawing, *m_document->database()));
-    } else {
-        const bool leadsBackToAncestor = attached.isBeingWalked;
-        if (leadsBackToAncestor || m_repeatedRows >= kRepeatedRowBudget)
-            return;
-        m_repeatedRows += attached.children.size();
-    }
+    Attachment::FileData& drawing = *drawingRow.fileData();
+    const auto met = m_isBeingWalked.find(drawing.KvdbObjectId());
+    const bool isRepeat = met != m_isBeingWalked.end();
+    const bool leadsBackToAncestor = isRepeat && met->second;
+    if (leadsBackToAncestor || (isRepeat && m_repeatedRows >= kRepeatedRowBudget))
+        return;
 
-    attached.isBeingWalked = true;
-    iterateDwgXrefTree(drawingRow, attached.children);
-    attached.isBeingWalked = false;
+    Records children = withFacts(Request::KorvelChildren(drawing, *m_document->database()));
+    if (children.empty())
+        return;
+    if (isRepeat)
+        m_repeatedRows += children.size();
+    bool& isBeingWalked = m_isBeingWalked[drawing.KvdbObjectId()];
+    isBeingWalked = true;
+    iterateDwgXrefTree(drawingRow, children);
+    isBeingWalked = false;
 }
 
-KvOCGeneralTreeNodeItem& XrefTreeBuilder::addDWGXrefTreeNodeItem(Item& parent, const Attachment::FileData& record)
+KvOCXrefTreeNodeItem& XrefTreeBuilder::addDWGXrefTreeNodeItem(Item& parent, Attachment::FileData& record)
 {
     auto& row = addRow<KvOCDwgXrefTreeNodeItem>(parent, record);
     row.setXrefMenu(m_menus.xrefMenu);
     row.setBrokenXrefMenu(m_menus.brokenXrefMenu);
-    int& deepest = m_tree.fileIdentiferMap[record.KvdbObjectId()];
-    deepest = std::max(deepest, row.depth());
+    if (row.depth() > Item::kTopLevelDepth)
+        m_tree.fileIdentiferMap.insert(row.fileData()->KvdbObjectId());
     return row;
 }
 
-void XrefTreeBuilder::addNonDWGXrefTree(Item& parent, const Attachment::FileData& record)
+void XrefTreeBuilder::addNonDWGXrefTree(Item& parent, Attachment::FileData& record)
 {
     switch (record.FileType()) {
     case FileType::kRasterImage:

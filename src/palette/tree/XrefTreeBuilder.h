@@ -1,8 +1,10 @@
-// Turns a drawing's references into rows. One builder does one rebuild, from one xref graph and one list of records for
-// each drawing, however often that drawing is attached.
+// Turns a drawing's references into rows. One builder does one rebuild, from one xref graph. Each record is moved into
+// its row.
 #pragma once
 
 #include "palette/tree/XrefTree.h"
+
+#include <unordered_map>
 
 class KvApDocument;
 struct ContextMenus;
@@ -20,11 +22,6 @@ private:
     using Records = std::vector<Attachment::FileData>;
     using Item = KvOCGeneralTreeNodeItem;
 
-    struct AttachedDrawing {
-        Records children;
-        bool isBeingWalked = false;
-    };
-
     XrefTreeBuilder(const KvApDocument* document, const ContextMenus& menus);
 
     void addRoot();
@@ -38,11 +35,11 @@ private:
     void addGroupOf(std::initializer_list<Attachment::FileType::Enum> types);
 
     void iterateDwgXrefTree(Item& parent, Records& children);
-    void addReferencesOf(Item& drawingRow, Attachment::FileData& drawing);
-    Item& addDWGXrefTreeNodeItem(Item& parent, const Attachment::FileData& record);
-    void addNonDWGXrefTree(Item& parent, const Attachment::FileData& record);
+    void addReferencesOf(KvOCXrefTreeNodeItem& drawingRow);
+    KvOCXrefTreeNodeItem& addDWGXrefTreeNodeItem(Item& parent, Attachment::FileData& record);
+    void addNonDWGXrefTree(Item& parent, Attachment::FileData& record);
     template <class Row>
-    Row& addRow(Item& parent, const Attachment::FileData& record);
+    Row& addRow(Item& parent, Attachment::FileData& record);
     void addTreeNode(std::shared_ptr<KvOCXrefTreeNodeItem> item, Item* parent, bool dataValid);
 
     Records withFacts(Records records) const;
@@ -51,7 +48,7 @@ private:
     const ContextMenus& m_menus;
     XrefTree m_tree;
     Records m_topLevel;
-    std::unordered_map<KvDbObjectId, AttachedDrawing> m_attachedDrawings;
+    std::unordered_map<KvDbObjectId, bool> m_isBeingWalked; // For each drawing met so far that has references.
     KvDbObjectIdArray m_comparisonCopies;
     std::size_t m_repeatedRows = 0;
 };
