@@ -47,7 +47,7 @@ QMenu* KvOCDataLinkXrefTreeNodeItem::contextMenu()
     if (!shouldShowContextMenu())
         return nullptr;
 
-    QMenu* menu = KvOCGeneralTreeNodeItem::contextMenu();
+    QMenu* menu = sharedMenu();
     const bool found = isOpOpenAllowed();
     const bool ours = !isNested();
     MenuEntries::setEnabled(menu, {kOpen, kShowInFolder}, found);

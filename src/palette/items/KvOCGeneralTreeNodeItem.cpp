@@ -67,6 +67,11 @@ void KvOCGeneralTreeNodeItem::countInParent(int change)
 
 QMenu* KvOCGeneralTreeNodeItem::contextMenu()
 {
+    return sharedMenu();
+}
+
+QMenu* KvOCGeneralTreeNodeItem::sharedMenu() const
+{
     return m_contextMenu;
 }
 

@@ -70,6 +70,8 @@ public:
     virtual void setSavedPath(const QString& /*savedPath*/, const QString& /*pathToSave*/) {}
 
 protected:
+    // The menu as the last row left it; null for a group row.
+    QMenu* sharedMenu() const;
     static bool isBrokenStatus(XrefTreeNodeStatus status);
     void setShownStatus(XrefTreeNodeStatus status);
 

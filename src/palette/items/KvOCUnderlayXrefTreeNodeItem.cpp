@@ -8,7 +8,7 @@ QMenu* KvOCUnderlayXrefTreeNodeItem::contextMenu()
 {
     using namespace OtherFilesMenu;
 
-    QMenu* menu = KvOCGeneralTreeNodeItem::contextMenu();
+    QMenu* menu = sharedMenu();
     resetAllMenuItemsFor(menu);
     MenuEntries::hide(menu, kShowInModel);
     for (int position = kShowInFolder + 1; position <= kSelectNewPath; ++position)

@@ -93,7 +93,7 @@ QMenu* KvOCXrefTreeNodeItem::editableFileMenu()
 {
     using namespace OtherFilesMenu;
 
-    QMenu* menu = KvOCGeneralTreeNodeItem::contextMenu();
+    QMenu* menu = sharedMenu();
     resetAllMenuItemsFor(menu);
     if (isBroken())
         MenuEntries::disable(menu, {kOpen, kShowInFolder});

@@ -40,7 +40,7 @@ QMenu* KvOCXrefTreeRootItem::contextMenu()
     if (!shouldShowContextMenu())
         return nullptr;
 
-    QMenu* menu = KvOCGeneralTreeNodeItem::contextMenu();
+    QMenu* menu = sharedMenu();
     resetAllMenuItemsFor(menu);
     if (!KrxUtil::isDocTitled())
         MenuEntries::disable(menu, {ActiveDwgMenu::kOpen, ActiveDwgMenu::kShowInFolder});
