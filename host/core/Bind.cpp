@@ -1,9 +1,11 @@
 // Binding: a referenced drawing's contents are copied into the open drawing, which then no longer needs its file.
 #include "core/Commands.h"
 #include "core/Contents.h"
+#include "core/Document.h"
 #include "core/References.h"
 
 #include <korvel/Files.h>
+#include <korvel/Xrefs.h>
 
 namespace korvel {
 namespace {
@@ -30,14 +32,16 @@ public:
     }
 
 private:
-    // A path that leads from the open drawing to where `path` led from `folder`.
-    KvString rebased(const KvString& path, const KvString& folder) const
+    // Makes the object's relative path, which started at `folder`, lead to the same file from the open drawing.
+    void rebase(KvDbObjectId id, KvString& path, const KvString& folder) const
     {
-        if (path.empty() || !PathIsRelative(path.c_str()))
-            return path;
-        KvString result = fullPath(path, folder);
-        AttachUtil::ConstructRelativePath(KvString(result), m_host.imp().folder, result);
-        return result;
+        if (path.empty() || isUrl(path) || !PathIsRelative(path.c_str()))
+            return;
+        path = fullPath(path, folder);
+        if (documentOf(m_host)->imp().titled)
+            AttachUtil::ConstructRelativePath(KvString(path), m_host.imp().folder, path);
+        else
+            kvedMarkForDelayXRefRelativePathResolve(id);
     }
 
     // What the bound drawing attached, the open drawing now attaches itself.
@@ -49,27 +53,31 @@ private:
                 continue;
             Change change(id);
             XrefState& xref = change.data<XrefState>();
-            if (!xref.repathed && PathIsRelative(xref.path.c_str()) && !xref.path.empty())
-                AttachUtil::ConstructRelativePath(xref.declaredPath, m_host.imp().folder, xref.path);
+            if (!xref.pathFolder.empty())
+                rebase(id, xref.path, std::exchange(xref.pathFolder, {}));
             xref.nested = false;
         }
     }
 
-    template <class State>
     ObjectState copyOf(KvDbObjectId id, KvDbObjectId container) const
     {
-        State state = *stateOf<State>(id);
-        state.path = rebased(state.path, m_source->imp().folder);
-        return {.name = unusedName(container, m_prefix + nameOf(id)), .data = std::move(state)};
+        return {.name = unusedName(container, m_prefix + nameOf(id)), .data = findObject(id)->imp().state.data};
+    }
+
+    template <class State>
+    void keepCopy(KvDbObjectId original, KvDbObjectId copy)
+    {
+        m_copies[original] = copy;
+        rebase(copy, Change(copy).data<State>().path, m_source->imp().folder);
     }
 
     void copyDefinitions()
     {
         for (const DefinitionKind& kind : kDefinitionKinds)
             for (const KvDbObjectId id : liveMembers(dictionaryOf(*m_source, kind)))
-                m_copies[id] = addDefinition(m_host, kind, copyOf<DefinitionState>(id, dictionaryOf(m_host, kind)));
+                keepCopy<DefinitionState>(id, addDefinition(m_host, kind, copyOf(id, dictionaryOf(m_host, kind))));
         for (const KvDbObjectId id : m_source->getDataLinkManager()->dataLinks())
-            m_copies[id] = addDataLink(m_host, copyOf<LinkState>(id, m_host.imp().dataLinks));
+            keepCopy<LinkState>(id, addDataLink(m_host, copyOf(id, m_host.imp().dataLinks)));
     }
 
     void copyBlocks()
@@ -77,10 +85,8 @@ private:
         KvDbObjectIdArray blocks = liveMembers(m_source->blockTableId());
         std::erase_if(blocks,
                       [](KvDbObjectId id) { return !stateOf<BlockState>(id) || stateOf<BlockState>(id)->layout; });
-        for (const KvDbObjectId id : blocks) {
-            const KvString name = unusedName(m_host.blockTableId(), m_prefix + nameOf(id));
-            m_copies[id] = addBlock(m_host, {.name = name, .data = *stateOf<BlockState>(id)});
-        }
+        for (const KvDbObjectId id : blocks)
+            m_copies[id] = addBlock(m_host, copyOf(id, m_host.blockTableId()));
         for (const KvDbObjectId id : blocks)
             copyEntities(id, m_copies[id]);
     }

@@ -119,9 +119,16 @@ Korv::ErrorStatus KvDbBlockTableRecord::setPathName(const KvString& path)
         return Korv::kInvalidInput;
     return editXref(*this, [&](XrefState& xref) {
         xref.path = path;
-        xref.repathed = true;
-        xref.date.reset(); // It was the date of the old path's file.
+        xref.pathFolder.clear();
+        // These told of the old path's file.
+        xref.date.reset();
+        xref.comparable = false;
     });
+}
+
+const KvString& KvDbBlockTableRecord::nestedPathFolder() const
+{
+    return xrefOf(this) ? xrefOf(this)->pathFolder : nameOf({});
 }
 
 KvDb::XrefStatus KvDbBlockTableRecord::xrefStatus() const

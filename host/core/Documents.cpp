@@ -380,11 +380,12 @@ KvAxDocLock::~KvAxDocLock()
 // Only a person's own choice of a file grants it; a module's does not.
 Korv::ErrorStatus kvedSyncFileOpen(const KvString& path, const wchar_t*)
 {
-    if (!isGranted(path)) {
+    const KvString full = fullPath(path, currentFolder());
+    if (!isGranted(full)) {
         say(inQuotes(path) + L" cannot be opened: " + explain(Korv::kFileBlocked) + L".");
         return Korv::kFileBlocked;
     }
-    return openDrawing(path) ? Korv::kOk : Korv::kBadDrawing;
+    return openDrawing(full) ? Korv::kOk : Korv::kBadDrawing;
 }
 
 bool IsCurrentDwgNamed()

@@ -54,9 +54,9 @@ struct XrefState {
     // A nested record stands for an attachment of a referenced drawing, and is not saved.
     bool nested = false;
     bool orphaned = false;
-    KvDbObjectId declaredBy{}; // The reference whose drawing gave it its path.
+    KvDbObjectId declaredBy{}; // The attachment, in a referenced drawing, that gave it its path.
     KvString declaredPath{};   // That path, made full.
-    bool repathed = false;     // `path` has been set since, and so starts at the open drawing's folder.
+    KvString pathFolder{};     // That drawing's folder; empty once `path` starts at the record's own drawing.
 
     // The outcome of the last load.
     KvDb::XrefStatus loadStatus = KvDb::kUnresolved;

@@ -42,10 +42,48 @@ KvDbObjectIdArray attachmentsOf(KvDbObjectId reference)
     return database ? database->imp().attachments : KvDbObjectIdArray();
 }
 
-// After their parents changed: erases the nested references that have none left, and marks those whose parents
-// are all unloaded. Either passes on to what they attach.
-void settle(KvDbObjectIdArray pending)
+// The state of a nested record that is made for the attachment.
+XrefState declarationOf(KvDbObjectId attachment)
 {
+    XrefState declared = *stateOf<XrefState>(attachment);
+    declared.nested = true;
+    declared.declaredBy = attachment;
+    declared.pathFolder = attachment.database()->imp().folder;
+    if (!declared.path.empty())
+        declared.declaredPath = fullPath(declared.path, declared.pathFolder);
+    return declared;
+}
+
+bool hasLostDeclaration(const XrefState& xref)
+{
+    return xref.nested && holderOf(xref.declaredBy).isNull();
+}
+
+// Gives a nested record the path of another attachment; answers whether that leads to another file. A path that was
+// set in the open drawing holds until it does.
+bool redeclare(KvDbObjectId record, const XrefState& declared)
+{
+    Change change(record);
+    XrefState& xref = change.data<XrefState>();
+    const bool moved = std::exchange(xref.declaredPath, declared.declaredPath) != declared.declaredPath;
+    xref.declaredBy = declared.declaredBy;
+    if (moved || !xref.pathFolder.empty()) {
+        xref.path = declared.path;
+        xref.pathFolder = declared.pathFolder;
+    }
+    if (moved) {
+        xref.date = declared.date;
+        xref.comparable = false;
+    }
+    return moved;
+}
+
+// After their parents changed: erases the nested references that have none left, and marks those whose parents
+// are all unloaded. Either passes on to what they attach. Answers those that a remaining parent has led to another
+// file.
+KvDbObjectIdArray settle(KvDbObjectIdArray pending)
+{
+    KvDbObjectIdArray moved;
     while (!pending.empty()) {
         const KvDbObjectId id = pending.back();
         pending.pop_back();
@@ -53,8 +91,15 @@ void settle(KvDbObjectIdArray pending)
         if (!xref || !xref->nested || id.isErased())
             continue;
 
+        if (hasLostDeclaration(*xref)) {
+            const KvDbObjectIdArray& links = findObject(id)->imp().forwardedFrom;
+            const auto heir = std::ranges::find_if_not(links, &KvDbObjectId::isNull, holderOf);
+            if (heir != links.end() && redeclare(id, declarationOf(*heir)))
+                moved.push_back(id);
+        }
+
         const bool orphaned = !anyParent(id, loadedDatabase);
-        if (orphaned && !anyParent(id, [](KvDbObjectId) { return true; }))
+        if (hasLostDeclaration(*xref))
             erase(id);
         else if (orphaned != xref->orphaned)
             Change(id).data<XrefState>().orphaned = orphaned;
@@ -62,6 +107,16 @@ void settle(KvDbObjectIdArray pending)
             continue;
         std::ranges::copy(attachmentsOf(id), std::back_inserter(pending));
     }
+    return moved;
+}
+
+// A file that is saved by replacing it frees its number for another, so a match with the old stamp is checked.
+bool isReadFrom(const KvDbDatabase& database, const KvString& path, const FileStamp& stamp)
+{
+    const KvDbImpDatabase& imp = database.imp();
+    if (imp.fileName == path)
+        return true;
+    return imp.stamp.isSameFile(stamp) && stampOf(imp.fileName).value_or(FileStamp()).isSameFile(stamp);
 }
 
 // A reference and all that lead to it.
@@ -81,7 +136,7 @@ public:
     {
         const std::optional<FileStamp> stamp = stampOf(path);
         const auto isThatFile = [&](const KvDbDatabase* database) {
-            return database && database->imp().stamp.isSameFile(*stamp);
+            return database && isReadFrom(*database, path, *stamp);
         };
         return stamp &&
                (isThatFile(m_members.front().database()) || std::ranges::any_of(m_members, [&](KvDbObjectId id) {
@@ -111,6 +166,12 @@ public:
     {
         if (!stateOf<XrefState>(reference)->unloaded && m_seen.insert(reference).second)
             m_pending.push_back(reference);
+    }
+
+    void settleAndLoadLater(KvDbObjectIdArray affected)
+    {
+        for (const KvDbObjectId moved : settle(std::move(affected)))
+            loadLater(moved);
     }
 
     void loadPending()
@@ -143,7 +204,7 @@ private:
             if (const auto* xref = stateOf<XrefState>(child); xref->nested && !xref->database)
                 loadLater(child);
         }
-        settle(std::move(affected));
+        settleAndLoadLater(std::move(affected));
         return status;
     }
 
@@ -151,7 +212,7 @@ private:
     std::shared_ptr<KvDbDatabase> read(KvDbObjectId id, const KvString& path, std::shared_ptr<KvDbDatabase> database)
     {
         const DrawingFile file = readDrawingFile(path);
-        if (file.stamp.isSameFile(m_host.imp().stamp)) {
+        if (isReadFrom(m_host, path, file.stamp)) {
             say(inQuotes(nameOf(id)) + L" is not loaded: it is this drawing itself, a circular reference.");
             return nullptr;
         }
@@ -212,12 +273,7 @@ private:
     KvDbObjectId recordFor(KvDbObjectId attachment, KvDbObjectId parent, const Lineage& lineage)
     {
         const KvString& name = nameOf(attachment);
-        XrefState declared = *stateOf<XrefState>(attachment);
-        declared.nested = true;
-        declared.declaredBy = parent;
-        if (!declared.path.empty())
-            declared.declaredPath = fullPath(declared.path, attachment.database()->imp().folder);
-
+        XrefState declared = declarationOf(attachment);
         const KvDbObjectId record = findMember(m_host.blockTableId(), name);
         const auto* known = stateOf<XrefState>(record);
         const auto leftOut = [&](const wchar_t* reason) {
@@ -231,11 +287,8 @@ private:
         if (!known || !known->comparedWith.isNull())
             return leftOut(L"a block of this drawing has that name.");
 
-        if (known->nested && known->declaredBy == parent && known->declaredPath != declared.declaredPath) {
-            declared.database = known->database;
-            Change(record).data<XrefState>() = std::move(declared);
+        if (hasLostDeclaration(*known) && redeclare(record, declared))
             loadLater(record);
-        }
         return record;
     }
 
@@ -303,7 +356,7 @@ KvDbObjectIdArray insertsOf(KvDbObjectId block)
 KvString locateReference(KvDbObjectId reference)
 {
     const XrefState& xref = *stateOf<XrefState>(reference);
-    return findFile(xref.nested && !xref.repathed ? xref.declaredPath : xref.path, reference.database()->imp().folder);
+    return findFile(xref.path, xref.pathFolder.empty() ? reference.database()->imp().folder : xref.pathFolder);
 }
 
 void loadEverything(KvDbDatabase& host)
@@ -375,9 +428,12 @@ Korv::ErrorStatus detachReference(KvDbObjectId reference)
 {
     const Korv::ErrorStatus status =
         isFreeToRemove(reference, L"detached") ? eraseWithUsers(reference) : Korv::kStillInUse;
-    if (status == Korv::kOk)
-        settle(attachmentsOf(reference));
-    return status;
+    if (status != Korv::kOk)
+        return status;
+    Loader loader(*reference.database());
+    loader.settleAndLoadLater(attachmentsOf(reference));
+    loader.loadPending();
+    return Korv::kOk;
 }
 
 KvDbObjectId comparisonCopy(const KvDbDatabase& host)

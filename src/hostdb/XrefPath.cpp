@@ -95,33 +95,16 @@ BlockPointer openCounterpart(const KvDbDatabase& database, const KvDbBlockTableR
     return {blockId, KvDb::kRead, /*openErased=*/true};
 }
 
-// Where the record's saved path starts: a drawing's file, or its folder with a separator at the end.
+// Where the record's saved path starts, with a separator at the end.
 std::wstring startOfSavedPath(const KvDbBlockTableRecord& record)
 {
-    if (const KvDbDatabase* holder = GetXrefHolder(record))
-        return kvdb::OriginalXrefFullPathFor(*holder);
-    std::wstring folder;
-    kved::GetVar(SysVar::kDwgPrefix, folder);
+    std::wstring folder = record.nestedPathFolder();
+    if (folder.empty())
+        kved::GetVar(SysVar::kDwgPrefix, folder);
     return folder;
 }
 
 } // namespace
-
-const KvDbDatabase* GetXrefHolder(const KvDbBlockTableRecord& record)
-{
-    KvDbObjectIdArray insertIds;
-    record.getBlockReferenceIds(insertIds, /*directOnly=*/true, /*forceValidity=*/false);
-    if (std::ranges::any_of(insertIds, [&](const KvDbObjectId& id) { return id.database() == record.database(); }))
-        return nullptr;
-
-    for (const KvDbObjectId& insertId : insertIds) {
-        const KvDbDatabase* holder = insertId.database();
-        const BlockPointer attachment = holder ? openCounterpart(*holder, record) : BlockPointer();
-        if (attachment && attachment->pathName() == record.pathName())
-            return holder;
-    }
-    return nullptr;
-}
 
 std::wstring GetXrefPath(const KvDbDatabase& database, const KvDbBlockTableRecord* record,
                          const std::wstring* drawingPath, bool savedPathOnly)

@@ -6,9 +6,6 @@
 
 namespace FvxUtil {
 
-// The attached drawing from which a nested reference has its saved path; null for any other reference.
-const KvDbDatabase* GetXrefHolder(const KvDbBlockTableRecord& record);
-
 // The file from which the host read the reference. Without one, or with `savedPathOnly`, the saved path resolved
 // against the folder of `drawingPath`. When that is null it is the current drawing's folder or, for a nested
 // reference, that of the drawing that attaches it.

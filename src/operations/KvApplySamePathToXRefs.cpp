@@ -99,7 +99,7 @@ KvString fullFolderOf(const KvString& savedPath, const KvDbObjectId& id)
 // A nested reference's relative path starts at the drawing that attaches it, and not at the one that lists it.
 KvString savedPathOf(const KvDbBlockTableRecord& block)
 {
-    if (!FvxUtil::GetXrefHolder(block))
+    if (block.nestedPathFolder().empty())
         return block.pathName();
     return FvxUtil::GetXrefPath(*block.database(), &block, nullptr, /*savedPathOnly=*/true);
 }

@@ -1,3 +1,4 @@
+#include "core/References.h"
 #include "support/HostTest.h"
 
 #include <korvel/Xrefs.h>
@@ -127,6 +128,62 @@ TEST_F(DrawingFile, ABoundDrawingBringsItsContentsAndKeepsTheirFilesInReach)
     run(L"CLOSE");
     openFile("Main.dwg");
     EXPECT_EQ(graph().back(), "Trees loaded");
+}
+
+TEST_F(DrawingFile, WhatIsBoundIntoAnUntitledDrawingIsInReachOnceThatIsNamed)
+{
+    openProject();
+    run(L"NEW");
+    {
+        const LockedForTest lock;
+        korvel::addReference(database(), L"Site", project.path("Xrefs/Site.dwg"), false);
+    }
+    run(L"-XREF bind Site");
+    run(L"SAVEAS " + project.path("New.dwg"));
+    const QJsonObject file = parsed(project.read("New.dwg"));
+    EXPECT_EQ(file["images"][0]["path"], "./Xrefs/Aerial.png");
+    EXPECT_EQ(file["xrefs"][0]["path"], "./Xrefs/Deep/Trees.dwg");
+}
+
+TEST_F(DrawingFile, ANestedReferenceHasThePathOfADrawingThatStillAttachesIt)
+{
+    const auto attachShared = [&](const char* drawing, const std::string& path) {
+        project.writeDrawing(drawing, R"("xrefs": [{"name": "Shared", "path": ")" + path + "\"}]");
+    };
+    const auto expectShared = [&](const KvString& savedPath, const char* file) {
+        EXPECT_EQ(korvel::stateOf<korvel::XrefState>(blockId(L"Shared"))->path, savedPath);
+        const KvDbDatabase* read = korvel::loadedDatabase(blockId(L"Shared"));
+        EXPECT_EQ(read ? read->originalFileName() : L"", project.path(file));
+    };
+    for (const char* name : {"One.dwg", "Two.dwg", "Three.dwg"})
+        project.writeDrawing(name);
+    attachShared("A.dwg", "./One.dwg");
+    attachShared("B.dwg", "./Two.dwg");
+    open(attaching({"A", "B"}));
+
+    attachShared("A.dwg", "$ROOT/One.dwg");
+    run(L"-XREF reload A");
+    expectShared(project.path("One.dwg"), "One.dwg");
+    run(L"-XREF detach A");
+    expectShared(L"./Two.dwg", "Two.dwg");
+    attachShared("B.dwg", "./Three.dwg");
+    run(L"-XREF reload B");
+    expectShared(L"./Three.dwg", "Three.dwg");
+    run(L"U U");
+    expectShared(project.path("One.dwg"), "One.dwg");
+}
+
+TEST_F(DrawingFile, AFileThatHasAnAncestorsFormerNumberIsNoCircularReference)
+{
+    project.writeDrawing("A.dwg");
+    open(attaching({"A"}));
+    // As when the drawing is saved by replacing its file, and the file system hands the old number out again.
+    project.move("Main.dwg", "B.dwg");
+    project.writeDrawing("B.dwg");
+    project.writeDrawing("Main.dwg");
+    project.writeDrawing("A.dwg", attaching({"B"}));
+    run(L"-XREF reload A");
+    EXPECT_EQ(graph(), (std::vector<std::string>{"A loaded > B", "B loaded"}));
 }
 
 TEST_F(DrawingFile, ReloadingFollowsWhatTheFileNowAttaches)

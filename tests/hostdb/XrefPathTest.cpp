@@ -89,17 +89,20 @@ TEST_F(XrefPathTest, ANestedReferenceThatWasNotReadStartsAtTheDrawingThatAttache
     project.write("Sub/Damaged.dwg");
     project.writeDrawing("Sub/Site.dwg", R"(
         "xrefs": [{"name": "Damaged", "path": "./Damaged.dwg"}, {"name": "Off", "path": "../Off.dwg", "unloaded": true},
-                  {"name": "Both", "path": "./Both.dwg"}, {"name": "Spare", "path": "./Theirs.dwg"}],
-        "model": [{"insert": "Damaged"}, {"insert": "Off"}, {"insert": "Both"}, {"insert": "Spare"}])");
+                  {"name": "Both", "path": "./Both.dwg"}, {"name": "Spare", "path": "./Theirs.dwg"},
+                  {"name": "Unplaced", "path": "./Unplaced.dwg"}, {"name": "Twin", "path": "./Twin.dwg"}],
+        "model": [{"insert": "Damaged"}, {"insert": "Off"}, {"insert": "Both"}, {"insert": "Spare"}, {"insert": "Twin"}])");
     open(R"("xrefs": [{"name": "Site", "path": "./Sub/Site.dwg"}, {"name": "Both", "path": "./Both.dwg"},
-                      {"name": "Spare", "path": "./Ours.dwg"}],
+                      {"name": "Spare", "path": "./Ours.dwg"}, {"name": "Twin", "path": "./Twin.dwg"}],
             "model": [{"insert": "Site"}, {"insert": "Both"}])");
 
     EXPECT_EQ(foundPath(L"Damaged"), project.path("Sub/Damaged.dwg"));
     EXPECT_EQ(foundPath(L"Off"), project.path("Off.dwg"));
+    EXPECT_EQ(foundPath(L"Unplaced"), project.path("Sub/Unplaced.dwg"));
     // The open drawing's own record wins, whether or not the drawing inserts it.
     EXPECT_EQ(foundPath(L"Both"), project.path("Both.dwg"));
     EXPECT_EQ(foundPath(L"Spare"), project.path("Ours.dwg"));
+    EXPECT_EQ(foundPath(L"Twin"), project.path("Twin.dwg"));
 }
 
 TEST_F(XrefPathTest, FindsTheReferenceOfAPathWhateverItsCase)

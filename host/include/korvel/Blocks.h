@@ -50,6 +50,9 @@ class KvDbBlockTableRecord : public KvDbObject {
     const KvString& pathName() const;
     // Refuses the empty path.
     Korv::ErrorStatus setPathName(const KvString& path);
+    // Where a relative saved path starts, ending with a separator, while it is the one that an attached drawing gave
+    // this nested reference. Otherwise empty: the path starts at the folder of the record's own drawing.
+    const KvString& nestedPathFolder() const;
 
     KvDb::XrefStatus xrefStatus() const;
     // Why the file could not be read, where the status does not say it all; otherwise 0.
