@@ -4,11 +4,11 @@
 #include "core/Contents.h"
 #include "core/Overrides.h"
 #include "core/PathAccess.h"
-#include "core/PdfFile.h"
 #include "core/References.h"
 
 #include <QImageReader>
 #include <QPainter>
+#include <QPdfDocument>
 
 #include <cmath>
 
@@ -76,10 +76,15 @@ int pageIndex(const DefinitionState& pdf)
     return pdf.item.empty() ? 0 : std::max(toQt(pdf.item).toInt(), 0) - 1;
 }
 
+bool loadPdf(QPdfDocument& document, const DefinitionState& pdf)
+{
+    return document.load(toQt(pdf.activePath)) == QPdfDocument::Error::None;
+}
+
 Korv::ErrorStatus inspectPdf(const DefinitionState& pdf)
 {
     QPdfDocument document;
-    if (!loadPdf(document, toQt(pdf.activePath)))
+    if (!loadPdf(document, pdf))
         return Korv::kBadDrawing;
     return pageIndex(pdf) >= 0 && pageIndex(pdf) < document.pageCount() ? Korv::kOk : Korv::kInvalidInput;
 }
@@ -452,7 +457,7 @@ KvBitmap KvDbUnderlayItem::getThumbnail() const
     const DefinitionState& data = dataOf(&m_definition);
     QPdfDocument document;
     if (!KvDbPdfDefinition::cast(&m_definition) || checkReadable(data.activePath) != Korv::kOk ||
-        !loadPdf(document, toQt(data.activePath)) || pageIndex(data) >= document.pageCount())
+        !loadPdf(document, data) || pageIndex(data) >= document.pageCount())
         return {};
     const QSize size = document.pagePointSize(pageIndex(data)).scaled(kThumbnailSize, Qt::KeepAspectRatio).toSize();
     if (size.isEmpty())

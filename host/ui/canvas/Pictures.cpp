@@ -2,11 +2,11 @@
 
 #include "core/Objects.h"
 #include "core/PathAccess.h"
-#include "core/PdfFile.h"
 
 #include <QCache>
 #include <QImageReader>
 #include <QPainter>
+#include <QPdfDocument>
 
 #include <bit>
 
@@ -33,7 +33,7 @@ QImage decodeImage(const QString& path, int side)
 QImage decodePage(const QString& path, int page, int side)
 {
     QPdfDocument document(nullptr);
-    if (!loadPdf(document, path) || page >= document.pageCount())
+    if (document.load(path) != QPdfDocument::Error::None || page >= document.pageCount())
         return {};
     const QSizeF points = document.pagePointSize(page);
     if (points.isEmpty())
