@@ -52,17 +52,11 @@ void open()
 
 void close(KvApDocument& document)
 {
-    if (isModified(document)) {
-        const KvString question =
-            L"Save the changes to " + inQuotes(fileNameOf(document.fileName())) + L" before closing it?";
-        const int answer = VnHostMessageBox::simple(
-            question, VnHostMessageBox::kYesNoButtons | VnHostMessageBox::kWarningIcon, nullptr);
-        if (answer == kAnswerCancel)
-            abandonCommand();
-        if (answer == kAnswerCancel || (answer == kAnswerYes && !save(document)))
-            return;
-    }
-    closeDrawing(&document);
+    const KvDialogAnswer answer = isModified(document) ? frontend().askToSave(document) : kAnswerNo;
+    if (answer == kAnswerCancel)
+        abandonCommand();
+    else if (answer == kAnswerNo || save(document))
+        closeDrawing(&document);
 }
 
 } // namespace

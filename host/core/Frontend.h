@@ -39,6 +39,8 @@ public:
     {
         return kAnswerNo;
     }
+    // Asks before a modified drawing is closed: yes saves it, no discards the changes, cancel keeps it open.
+    virtual KvDialogAnswer askToSave(const KvApDocument&) { return kAnswerNo; }
     // Empty when cancelled.
     virtual std::vector<KvString> chooseFiles(const FileRequest&) { return {}; }
     // Shows the full paths of blocked files; answers the folders to grant, or nothing when cancelled.

@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,6 +85,13 @@ TEST_F(Window, ClosingAModifiedDrawingAsksFirst)
     open(R"("model": [{"line": [[0, 0], [1, 1]], "tag": "wall"}])");
     korvel::pickEntities(document(), {entityId(L"wall")});
     run(L"ERASE");
+
+    for (const auto dismiss :
+         {+[](QMessageBox& box) { box.close(); }, +[](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }}) {
+        onNextMessage(dismiss);
+        run(L"CLOSE");
+        ASSERT_EQ(korvel::documents().size(), 1U);
+    }
 
     const struct {
         QMessageBox::StandardButton button;

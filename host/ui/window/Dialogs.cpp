@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -118,14 +119,17 @@ int runTaskDialog(QWidget* parent, const QString& title, const QString& question
     return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
 }
 
-QMessageBox::StandardButton runSaveQuestion(QWidget* parent, const QString& drawingName)
+KvDialogAnswer runSaveQuestion(QWidget* parent, const QString& drawingName)
 {
-    return run(parent, {"task",
-                        QMessageBox::Warning,
-                        {},
-                        "Save the changes to " + drawingName + "?",
-                        "They are lost unless you save them.",
-                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel});
+    const auto answer = run(parent, {"message",
+                                     QMessageBox::Warning,
+                                     {},
+                                     "Save the changes to " + drawingName + "?",
+                                     "They are lost unless you save them.",
+                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel});
+    if (answer == QMessageBox::Save)
+        return kAnswerYes;
+    return answer == QMessageBox::Discard ? kAnswerNo : kAnswerCancel;
 }
 
 std::vector<KvString> runFileChooser(QWidget* parent, const FileRequest& request)

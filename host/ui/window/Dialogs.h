@@ -3,7 +3,7 @@
 
 #include "core/Frontend.h"
 
-#include <QMessageBox>
+#include <QWidget>
 
 namespace korvel {
 
@@ -11,8 +11,8 @@ inline const QString kProductName = QStringLiteral("Korvel");
 
 int runMessageBox(QWidget* parent, const QString& text, unsigned flags, const QString& caption);
 int runTaskDialog(QWidget* parent, const QString& title, const QString& question, const QString& content);
-// Answers Save, Discard or Cancel.
-QMessageBox::StandardButton runSaveQuestion(QWidget* parent, const QString& drawingName);
+// Yes for Save and no for Discard; any other way out of the box cancels.
+KvDialogAnswer runSaveQuestion(QWidget* parent, const QString& drawingName);
 std::vector<KvString> runFileChooser(QWidget* parent, const FileRequest& request);
 std::optional<std::vector<KvString>> runAccessDialog(QWidget* parent, const std::vector<KvString>& files);
 

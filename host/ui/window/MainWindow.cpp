@@ -220,12 +220,12 @@ bool MainWindow::mayClose(KvApDocument& document)
         return true;
     activateDrawing(&document);
     showDocuments();
-    const auto answer = runSaveQuestion(this, titleOf(document));
-    if (answer == QMessageBox::Save) {
+    const KvDialogAnswer answer = askToSave(document);
+    if (answer == kAnswerYes) {
         runCommand(L"QSAVE");
         goIdle();
     }
-    return answer == QMessageBox::Discard || !isModified(document);
+    return answer == kAnswerNo || !isModified(document);
 }
 
 void MainWindow::closeByHand(KvApDocument* document)
@@ -283,6 +283,11 @@ int MainWindow::showMessage(const KvString& text, unsigned flags, const KvString
 int MainWindow::askTask(const KvString& title, const KvString& question, const KvString& content)
 {
     return runTaskDialog(this, toQt(title), toQt(question), toQt(content));
+}
+
+KvDialogAnswer MainWindow::askToSave(const KvApDocument& document)
+{
+    return runSaveQuestion(this, titleOf(document));
 }
 
 std::vector<KvString> MainWindow::chooseFiles(const FileRequest& request)

@@ -37,6 +37,7 @@ public:
     void zoomTo(const KvDbObjectIdArray& entities) override;
     int showMessage(const KvString& text, unsigned flags, const KvString& caption) override;
     int askTask(const KvString& title, const KvString& question, const KvString& content) override;
+    KvDialogAnswer askToSave(const KvApDocument& document) override;
     std::vector<KvString> chooseFiles(const FileRequest& request) override;
     std::optional<std::vector<KvString>> askForAccess(const std::vector<KvString>& files) override;
     void showBalloon(const KvApInfoBalloonDialogParams& params) override;
