@@ -72,16 +72,20 @@ bool pressFirst(QDialog& dialog, std::initializer_list<QDialogButtonBox::Standar
 
 void decline(QDialog& dialog)
 {
-    if (!pressFirst(dialog, {QDialogButtonBox::No, QDialogButtonBox::Cancel}))
+    if (!pressFirst(dialog, {QDialogButtonBox::No, QDialogButtonBox::Discard, QDialogButtonBox::Cancel}))
         dialog.close();
 }
 
-QStringList textsOf(const QJsonValue& array)
+// A relative path starts at the working folder, as in every other step, unless nothing is there. The dialog then
+// takes it as it would from a person.
+QStringList pathsOf(const QJsonValue& array)
 {
-    QStringList texts;
-    for (const QJsonValue text : array.toArray())
-        texts << textOf(text);
-    return texts;
+    QStringList paths;
+    for (const QJsonValue path : array.toArray()) {
+        const QFileInfo place(textOf(path));
+        paths << (place.exists() && place.isRelative() ? place.absoluteFilePath() : textOf(path));
+    }
+    return paths;
 }
 
 void typeFiles(QDialog& dialog, const QStringList& files)
@@ -104,22 +108,56 @@ void stepTo(QWidget& widget, int index, const CurrentIndex& current)
         throw Refusal(widget.objectName() + " has no such choice");
 }
 
+bool isOn(const QJsonValue& value)
+{
+    return !isNo(value.toString().toLower()) && value.toVariant().toBool();
+}
+
+// An entry's text, or its number as a number or a text; negative when it is neither.
+int choiceOf(const QComboBox& combo, const QJsonValue& value)
+{
+    bool isNumber = false;
+    const int number = value.toVariant().toInt(&isNumber);
+    return isNumber ? number : combo.findText(value.toString(), Qt::MatchFixedString);
+}
+
+double numberOf(const QJsonValue& value)
+{
+    bool isNumber = false;
+    const double number = value.toVariant().toDouble(&isNumber);
+    if (!isNumber)
+        throw Refusal("a number is expected");
+    return number;
+}
+
+bool shows(const QWidget& field, const QJsonValue& value)
+{
+    if (const auto* box = qobject_cast<const QCheckBox*>(&field))
+        return box->isChecked() == isOn(value);
+    if (const auto* combo = qobject_cast<const QComboBox*>(&field))
+        return combo->currentIndex() == choiceOf(*combo, value);
+    const auto* number = qobject_cast<const QDoubleSpinBox*>(&field);
+    return number && number->value() == numberOf(value);
+}
+
 void setField(QWidget& field, const QJsonValue& value)
 {
+    if (shows(field, value))
+        return;
+    if (!field.isEnabled())
+        throw Refusal("the field " + field.objectName() + " is disabled");
+
     focus(field);
-    if (auto* box = qobject_cast<QCheckBox*>(&field)) {
-        if (box->isChecked() != value.toVariant().toBool())
-            pressButton(*box);
+    if (qobject_cast<QCheckBox*>(&field)) {
+        pressButton(field);
     } else if (auto* combo = qobject_cast<QComboBox*>(&field)) {
-        stepTo(field, value.isString() ? combo->findText(value.toString()) : value.toVariant().toInt(),
-               [=] { return combo->currentIndex(); });
+        stepTo(field, choiceOf(*combo, value), [=] { return combo->currentIndex(); });
     } else if (auto* list = qobject_cast<QListWidget*>(&field)) {
         stepTo(field, list->row(list->findItems(textOf(value), Qt::MatchExactly).value(0)),
                [=] { return list->currentRow(); });
     } else {
         const auto* number = qobject_cast<QDoubleSpinBox*>(&field);
-        replaceText(field, number && value.isDouble() ? number->textFromValue(value.toDouble())
-                                                      : value.toVariant().toString());
+        replaceText(field, number ? number->textFromValue(numberOf(value)) : value.toVariant().toString());
         pressKey(field, Qt::Key_Tab);
     }
 }
@@ -141,12 +179,7 @@ void setFields(QDialog& dialog, const QJsonObject& values)
     while (!waiting.isEmpty()) {
         QWidget* field = *std::ranges::min_element(waiting, {}, rank);
         waiting.removeOne(field);
-        const QJsonValue value = values[field->objectName()];
-        const auto* box = qobject_cast<QCheckBox*>(field);
-        if (field->isEnabled())
-            setField(*field, value);
-        else if (!box || box->isChecked() != value.toVariant().toBool())
-            throw Refusal("the field " + field->objectName() + " is disabled");
+        setField(*field, values[field->objectName()]);
     }
 }
 
@@ -197,9 +230,9 @@ void DialogWorker::give(const QJsonValue& answer, QDialog& dialog)
     const QString key = kContentKeys.value(kindOf(dialog));
     const QJsonValue content = answer[key];
     if (key == "files" && content.isArray())
-        typeFiles(dialog, textsOf(content));
+        typeFiles(dialog, pathsOf(content));
     else if (key == "grant" && content.isArray())
-        replaceText(*dialog.findChild<QPlainTextEdit*>("folders"), textsOf(content).join('\n'));
+        replaceText(*dialog.findChild<QPlainTextEdit*>("folders"), pathsOf(content).join('\n'));
     else if (key == "fields")
         setFields(dialog, content.toObject());
 
@@ -207,6 +240,8 @@ void DialogWorker::give(const QJsonValue& answer, QDialog& dialog)
         saveScreenshot(dialog.grab(), textOf(answer["screenshot"]));
 
     using enum QDialogButtonBox::StandardButton;
+    if (answer == "cancel" && pressFirst(dialog, {Cancel}))
+        return;
     if (!isYes(answer) && content.isUndefined())
         decline(dialog);
     else if (!pressFirst(dialog, {Yes, Ok, Open, Save}))

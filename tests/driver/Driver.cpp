@@ -27,7 +27,13 @@ public:
     WatchedWindow() { kvedEditor()->addReactor(this); }
     ~WatchedWindow() override { kvedEditor()->removeReactor(this); }
 
-    Events takeEvents() { return std::exchange(m_events, {}); }
+    Events takeEvents()
+    {
+        // A prompt enters the history only with its answer, but whoever is to answer must see it first.
+        if (!m_events.printed.isEmpty() || !m_events.commands.isEmpty())
+            m_events.printed += korvel::toQt(korvel::currentPrompt());
+        return std::exchange(m_events, {});
+    }
 
 private:
     void print(const KvString& text) override

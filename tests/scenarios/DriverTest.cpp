@@ -44,4 +44,32 @@ TEST_F(Driver, KeepsClicksApartAndAnswersUntilTheirDialogsCome)
     EXPECT_TRUE(contains(pathsIn(saved())["Site"], "Neu/Größe 🏠.dwg"));
 }
 
+TEST_F(Driver, TakesAFieldsValueInAnyPlainFormAndAPathFromTheWorkingFolder)
+{
+    project.writeDrawing("Xrefs/Site.dwg");
+    project.writeDrawing("Deep/er/Main.dwg");
+    open("Deep/er/Main.dwg");
+    step({"answer", QJsonObject{{"files", QJsonArray{"Xrefs/Site.dwg"}}}});
+    answerFields({{"pathType", "2"},
+                  {"refType", "overlay"},
+                  {"specifyLocationOnScreen", "no"},
+                  {"specifyRotationOnScreen", true},
+                  {"uniformScale", 1},
+                  {"scaleX", "2.5"},
+                  {"scaleY", 2.5},
+                  {"insertPointX", -1e-7}});
+    EXPECT_TRUE(contains(command("XATTACH").printed, "Rotation of")) << "a waiting prompt is on the command line";
+    command("");
+
+    answer("cancel");
+    command("CLOSE");
+    answer("yes");
+    command("CLOSE");
+    const QJsonObject drawing = read("Deep/er/Main.dwg");
+    EXPECT_EQ(pathsIn(drawing)["Site"], project.utf8Path("Xrefs/Site.dwg"));
+    EXPECT_EQ(drawing["xrefs"][0]["overlay"], true);
+    EXPECT_EQ(drawing["model"][0]["scale"], QJsonArray({2.5, 2.5, 2.5}));
+    EXPECT_EQ(drawing["model"][0]["at"], QJsonArray({-1e-7, 0, 0}));
+}
+
 } // namespace
