@@ -42,7 +42,6 @@ class KvApPathAccessRequestDialogParams {
 public:
     // Saved paths or found ones.
     void setRequestPaths(std::vector<KvString> paths) { m_requested = std::move(paths); }
-    const std::vector<KvString>& requestPaths() const { return m_requested; }
     // The folders granted, and then each requested path that they cover, as it was spelt.
     const std::vector<KvString>& grantedPaths() const { return m_granted; }
 

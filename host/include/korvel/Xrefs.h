@@ -11,7 +11,7 @@ class KvApDocument;
 // What the graph knew of one drawing when it was built.
 class KvDbXrefGraphNode {
 public:
-    enum Flag : unsigned { kVisited = 0x01, kFirstLevel = 0x10, kUnresolvedTree = 0x20 };
+    enum Flag : unsigned { kFirstLevel = 0x10, kUnresolvedTree = 0x20 };
     enum NotificationStatus : int { kNothingNoticed = 0, kNewerFileAvailable = 4 };
 
     struct Facts {
