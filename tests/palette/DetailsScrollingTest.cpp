@@ -32,7 +32,9 @@ TEST_F(DetailsScrolling, SettlesWhenThePanelOnlyJustFits)
         select({xref(std::to_string(length))});
         goIdle();
         ASSERT_EQ(pane.widget()->width(), pane.viewport()->width()) << length;
-        scrolls.insert(pane.verticalScrollBar()->maximum() > 0);
+        const QScrollBar& bar = *pane.verticalScrollBar();
+        ASSERT_EQ(bar.isVisible(), bar.maximum() > 0) << length;
+        scrolls.insert(bar.isVisible());
     }
     EXPECT_EQ(scrolls.size(), 2U) << "some of the panels must fit, and some not";
 }

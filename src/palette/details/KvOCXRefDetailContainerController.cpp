@@ -46,9 +46,12 @@ QWidget* KvOCXRefDetailContainerController::loadView()
     m_ui->setupUi(view);
     m_ui->dividerLine->setForegroundRole(QPalette::Mid);
     m_ui->noDetailsLabel->setForegroundRole(QPalette::PlaceholderText);
-    // The fields' heights follow their width. A bar that came and went with the height would change that width, and
-    // for a panel that only just fits the two would chase each other until the stack ran out.
+    // The bar keeps its place even while it is hidden. The fields' heights follow their width, so a bar that gave its
+    // width back would, for a panel that only just fits, come and go until the stack ran out.
     m_ui->scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QScrollBar* bar = m_ui->scrollView->verticalScrollBar();
+    bar->hide();
+    connect(bar, &QScrollBar::rangeChanged, bar, [bar](int least, int most) { bar->setVisible(most > least); });
     m_ui->scrollView->hide();
     return view;
 }
