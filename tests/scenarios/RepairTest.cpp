@@ -85,8 +85,8 @@ TEST_F(Repair, SurvivesUndoAndReopeningHoweverTheFolderMoved)
         {"Xrefs/", "Job/Plans/", 1},
         {"Xrefs/", "Job/Moved/Xrefs/", 1},
         {"", "Job/Xrefs/", 1},
-        {"../Shared/", "Old/Shared/", 1},
-        {R"(..\\Shared\\)", "Job/Shared/", 2},
+        {"../Common/", "Old/Common/", 1},
+        {R"(..\\Common\\)", "Job/Common/", 2},
         {"/Gone/Job/Xrefs/", "Job/Xrefs/", 1},
         {R"(C:\\Job\\Xrefs\\)", "Job/Xrefs/", 2},
     };
