@@ -4,6 +4,7 @@ namespace korvel {
 
 Korv::ErrorStatus plannedFailure(Call call)
 {
+    tellWatcher(call);
     CallCounts& counts = callCounts();
     counts.opens += call == Call::kOpen;
     counts.loads += call == Call::kLoad;
@@ -59,6 +60,11 @@ void withhold(Service service, bool withheld)
         overrides().withheld.insert(service);
     else
         overrides().withheld.erase(service);
+}
+
+void watchRequests(std::function<void(const HostRequest&)> watcher)
+{
+    overrides().watcher = std::move(watcher);
 }
 
 void setUsageAnalytics(KvUsageAnalytics* analytics)

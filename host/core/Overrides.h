@@ -21,6 +21,7 @@ struct Overrides {
     bool failureHappened = false;
     std::map<KvString, KvResultValue> variables;
     std::set<Service> withheld;
+    std::function<void(const HostRequest&)> watcher;
     KvUsageAnalytics* analytics = nullptr;
     KvString locale = L"en-US";
     std::map<KvString, KvString> remoteFiles;
@@ -31,6 +32,13 @@ inline Overrides& overrides()
     return lasting<Overrides>();
 }
 
+template <class Subject>
+void tellWatcher(const Subject& subject)
+{
+    if (overrides().watcher)
+        overrides().watcher(subject);
+}
+
 // Counts the call, and answers or throws the failure planned for it.
 Korv::ErrorStatus plannedFailure(Call call);
 
@@ -38,6 +46,7 @@ Korv::ErrorStatus plannedFailure(Call call);
 template <class T>
 T* offered(Service service)
 {
+    tellWatcher(service);
     return overrides().withheld.contains(service) ? nullptr : &lasting<T>();
 }
 

@@ -5,8 +5,10 @@
 #include <korvel/Editor.h>
 #include <korvel/Observers.h>
 
+#include <functional>
 #include <map>
 #include <stdexcept>
+#include <variant>
 
 namespace korvel {
 
@@ -50,6 +52,11 @@ enum class Service {
 };
 // Makes the service's accessor answer null, or work again.
 void withhold(Service service, bool withheld = true);
+
+// Whatever the hooks above can spoil: a call, the asking for a service, or the reading of the variable so named.
+using HostRequest = std::variant<Call, Service, KvString>;
+// The watcher hears of each before it is answered. An empty one ends the watch.
+void watchRequests(std::function<void(const HostRequest&)> watcher);
 
 // A module that the dynamic linker can load. The host's own can be replaced by using their file names.
 struct StandInModule {

@@ -52,6 +52,7 @@ constexpr DrawingVariable kDrawingVariables[] = {
 
 KvResultValue valueOf(const KvString& name)
 {
+    tellWatcher(name);
     if (const auto overridden = overrides().variables.find(name); overridden != overrides().variables.end())
         return overridden->second;
     if (const auto* variable = std::ranges::find(kDrawingVariables, name, &DrawingVariable::name);
