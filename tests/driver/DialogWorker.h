@@ -16,6 +16,7 @@ public:
     DialogWorker();
 
     void keepAnswer(const QJsonValue& answer);
+    void forgetAnswers() { m_answers.clear(); }
     // Clicks the link of a balloon that has come up, if a yes is waiting; answers whether it did.
     bool followBalloon();
 

@@ -35,7 +35,14 @@ public:
         return std::exchange(m_events, {});
     }
 
+    void alwaysChoose(const QString& file) { m_chosenFile = file.toStdWString(); }
+
 private:
+    std::vector<KvString> chooseFiles(const korvel::FileRequest& request) override
+    {
+        return m_chosenFile.empty() ? MainWindow::chooseFiles(request) : std::vector{m_chosenFile};
+    }
+
     void print(const KvString& text) override
     {
         m_events.printed += korvel::toQt(text);
@@ -52,6 +59,7 @@ private:
     void commandWillStart(const wchar_t* name) override { m_events.commands << korvel::toQt(name); }
 
     Events m_events;
+    KvString m_chosenFile;
 };
 
 Driver::Driver() : m_dialogs(std::make_unique<DialogWorker>()), m_window(std::make_unique<WatchedWindow>())
@@ -97,7 +105,19 @@ QJsonObject Driver::run(const QJsonArray& step)
                       {"opened", events.opened}};
     if (!errors.isEmpty())
         reply["error"] = errors.join("; ");
+    if (!events.breaches.isEmpty())
+        reply["breaches"] = QJsonArray::fromStringList(events.breaches);
     return reply;
+}
+
+void Driver::forgetAnswers()
+{
+    m_dialogs->forgetAnswers();
+}
+
+void Driver::alwaysChoose(const QString& file)
+{
+    m_window->alwaysChoose(file);
 }
 
 QJsonValue Driver::perform(const QString& name, const QJsonArray& words)

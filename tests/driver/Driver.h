@@ -19,8 +19,14 @@ public:
     ~Driver();
 
     // Does the step, lets the host go idle, and answers "ok", "result" or "error", "ms", "printed", "commands",
-    // "dialogs" and "opened".
+    // "dialogs" and "opened". What the host's idle check found is part of the error, and is listed in "breaches".
     QJsonObject run(const QJsonArray& step);
+
+    // Drops the answers that no dialog has taken.
+    void forgetAnswers();
+    // From now on every file chooser answers this file without coming up, which takes a fraction of the time.
+    // The empty text brings the choosers back.
+    void alwaysChoose(const QString& file);
 
 private:
     QJsonValue perform(const QString& name, const QJsonArray& words);

@@ -91,12 +91,14 @@ QPoint reach(QTreeView& tree, const QJsonValue& row)
 
 QString titleOf(const QAction& action)
 {
-    return action.text().replace(QRegularExpression("&(.)"), "\\1");
+    static const QRegularExpression mnemonic("&(.)");
+    return action.text().replace(mnemonic, "\\1");
 }
 
 QString withoutEllipsis(QString title)
 {
-    return title.remove(QRegularExpression("(…|\\.\\.\\.)$"));
+    static const QRegularExpression ellipsis("(…|\\.\\.\\.)$");
+    return title.remove(ellipsis);
 }
 
 QJsonArray entriesOf(const QMenu& menu)
