@@ -38,17 +38,20 @@ bool detach(KvDbUnderlayDefinition& definition)
 {
     // While the entities are still there to tell which blocks show them.
     regenOwnerBlock(&definition);
-    if (definition.isLoaded())
-        definition.unload();
-    bool succeeded = definition.erase() == Korv::kOk;
 
     KvDbObjectIdArray entityIds;
-    succeeded &= UnderlayRef::getEntities(&definition, entityIds) == Korv::kOk;
+    bool allErased = UnderlayRef::getEntities(&definition, entityIds) == Korv::kOk;
     for (const KvDbObjectId& entityId : entityIds) {
         const KvDbObjectPointer<KvDbEntity> entity(entityId, KvDb::kWrite);
-        succeeded &= entity && entity->erase() == Korv::kOk;
+        allErased &= entity && entity->erase() == Korv::kOk;
     }
-    return succeeded;
+    // An entity that stays needs its definition.
+    if (!allErased)
+        return false;
+
+    if (definition.isLoaded())
+        definition.unload();
+    return definition.erase() == Korv::kOk;
 }
 
 } // namespace

@@ -192,6 +192,7 @@ TEST_F(UnderlayInfoTest, ADetachThatLeavesAnEntityBehindIsAFailure)
     const auto busy = reading<KvDbEntity>(entityId(L"sheet"));
 
     EXPECT_FALSE(list.processChanges());
+    EXPECT_FALSE(entry(L"Sheet").id().isErased());
 }
 
 TEST_F(UnderlayInfoTest, AnEntryThatFailsIsReportedAndDoesNotStopTheNext)
