@@ -16,9 +16,10 @@ bool isReferenceRelated(const KvDbObject& object)
         return block->isFromExternalReference();
 
     // Unloading or renaming an image or an underlay, or changing its path, touches the definition and no entity.
+    // A table decides whether its links are referenced.
     static const KvRxClass* const kClasses[] = {
-        KvDbBlockReference::desc(), KvDbUnderlayReference::desc(), KvDbRasterImage::desc(),
-        KvDbDataLink::desc(),       KvDbRasterImageDef::desc(),    KvDbUnderlayDefinition::desc(),
+        KvDbBlockReference::desc(), KvDbUnderlayReference::desc(),  KvDbRasterImage::desc(), KvDbDataLink::desc(),
+        KvDbRasterImageDef::desc(), KvDbUnderlayDefinition::desc(), KvDbTable::desc(),
     };
     return std::ranges::any_of(kClasses, [&](const KvRxClass* kind) { return object.isKindOf(kind); });
 }
