@@ -112,8 +112,9 @@ Korv::ErrorStatus tryToLoad(const KvDbObject& definition, DefinitionState& data)
     Korv::ErrorStatus status = locate(definition, data);
     if (status == Korv::kOk && KvDbPdfDefinition::cast(&definition))
         status = inspectPdf(data);
-    if (status == Korv::kBadDrawing)
-        say(inQuotes(nameOf(definition.objectId())) + L" is not loaded: " + explain(status) + L".");
+    if (status == Korv::kBadDrawing || status == Korv::kInvalidInput)
+        say(inQuotes(nameOf(definition.objectId())) + L" is not loaded: " +
+            (status == Korv::kBadDrawing ? explain(status) : L"the file has no such page") + L".");
     data.unloaded = false;
     data.loaded = status == Korv::kOk && planned == Korv::kOk;
     return planned ? planned : status;
