@@ -21,12 +21,11 @@ int main(int argc, char** argv)
     view.setHeaderHidden(true);
     view.setModel(&model);
     view.resize(360, 400);
-    // The first row ever painted loads the fonts.
-    model.appendRow(new QStandardItem("Files"));
     view.show();
-    QApplication::processEvents();
 
-    for (int round = QApplication::arguments().value(1).toInt(); round > 0; --round) {
+    // Round 0 loads the fonts and grows the heap, and is not counted either.
+    const int rounds = QApplication::arguments().value(1).toInt();
+    for (int round = 0; round <= rounds; ++round) {
         model.clear();
         QApplication::processEvents();
 
@@ -41,6 +40,7 @@ int main(int argc, char** argv)
         model.appendRow(group);
         view.expandAll();
         view.viewport()->repaint();
-        std::cout << static_cast<double>(clock.nsecsElapsed()) / 1e6 << '\n';
+        if (round > 0)
+            std::cout << static_cast<double>(clock.nsecsElapsed()) / 1e6 << '\n';
     }
 }
