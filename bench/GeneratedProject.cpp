@@ -88,22 +88,27 @@ GeneratedProject::GeneratedProject(Shape shape, int size)
 {
     static const Kind kKinds[] = {
         {"dwg", "xrefs", "insert", "External References"},
-        {"pdf", "underlays", "pdf", "Underlays"},
-        {"png", "images", "image", "Images"},
         {"dwf", "underlays", "dwf", "Other Files"},
+        {"png", "images", "image", "Images"},
+        {"pdf", "underlays", "pdf", "Underlays"},
         {"dgn", "underlays", "dgn", "Other Files"},
         {"xlsx", "dataLinks", "table", "Data Links"},
     };
     const Kind& drawingKind = kKinds[0];
-    const Kind& nestedKind = kKinds[shape == Shape::kPairs ? 1 : 0];
-    const int nestedInEach = shape == Shape::kNested ? kNestedInEach : shape == Shape::kPairs ? 1 : 0;
+    const Kind& underlayKind = kKinds[1];
+    const int nestedInEach = shape == Shape::kNested ? kNestedInEach : shape == Shape::kSheets ? 2 : 0;
 
     QDir().mkpath(filesFolder());
     while (this->size() < size) {
         const int nestedHere = std::min(nestedInEach, size - this->size() - 1);
         Drawing contents(nestedHere, kSide);
         for (int i = 0; i < nestedHere; ++i) {
-            const QString file = addFile(nestedKind, Drawing(0, 0));
+            const Kind& nestedKind = shape == Shape::kSheets && i > 0 ? underlayKind : drawingKind;
+            if (shape == Shape::kSheets && i == 0 && !m_files.isEmpty())
+                m_files << m_files.first();
+            else
+                addFile(nestedKind, Drawing(0, 0));
+            const QString file = QFileInfo(m_files.last()).fileName();
             contents.add(nestedKind, QFileInfo(file).baseName(), {{"path", "./" + file}});
         }
 

@@ -1,4 +1,4 @@
-// A drawing with any number of references, each with a file of its own and placed once. It lies in a temporary folder
+// A drawing with any number of references, each placed once. It lies in a temporary folder
 // that goes with this object.
 #pragma once
 
@@ -10,12 +10,12 @@ namespace bench {
 enum class Shape {
     kFlat,   // Drawings.
     kNested, // Drawings that attach 99 drawings each.
-    kPairs,  // Drawings that attach one PDF underlay each.
+    kSheets, // Drawings that each attach a DWF underlay of their own, and all the same title block.
     kMixed,  // Drawings, images, the three kinds of underlay and data links, in turn.
 };
 
 inline constexpr std::pair<Shape, const char*> kShapes[] = {
-    {Shape::kFlat, "flat"}, {Shape::kNested, "nested"}, {Shape::kPairs, "pairs"}, {Shape::kMixed, "mixed"}};
+    {Shape::kFlat, "flat"}, {Shape::kNested, "nested"}, {Shape::kSheets, "sheets"}, {Shape::kMixed, "mixed"}};
 
 class GeneratedProject {
 public:
@@ -33,7 +33,7 @@ public:
     // Rows of references, nested ones included.
     int size() const { return static_cast<int>(m_files.size()); }
     const QList<Reference>& references() const { return m_references; }
-    // The full path of every referenced file.
+    // The full path of each row's file.
     const QStringList& files() const { return m_files; }
     QString folder() const { return m_folder.path(); }
     QString filesFolder() const;

@@ -161,10 +161,11 @@ Costs selectAll(Workbench& bench, const Project& project, int rounds)
 
 Costs reloadAll(Workbench& bench, const Project& project, int rounds)
 {
+    const QSet<QString> files(project.files().begin(), project.files().end());
     openDrawing(bench, project.healthyDrawing());
     return repeat(rounds, [&] {
         const Cost cost = rebuilding(bench, {"menu", QJsonArray(), "Reload All"});
-        expect(cost.calls.loads >= project.size() - countOf(project, &Project::Reference::isLink), "a load for each");
+        expect(cost.calls.loads >= files.size() - countOf(project, &Project::Reference::isLink), "each file loaded");
         expectHealthy(bench, project);
         return cost;
     });

@@ -140,6 +140,7 @@ struct KvDbImpObject {
     // An attachment in a referenced drawing forwards to its record in the open drawing, which lists it.
     KvDbObjectId forward;
     KvDbObjectIdArray forwardedFrom;
+    std::size_t lastLoadedLink = 0; // Where in that list a loaded drawing was last found; only a hint.
     bool changeNoticed = false;
 
     int readers = 0;

@@ -25,15 +25,22 @@ KvDbObjectId holderOf(KvDbObjectId attachment)
     return xref && !holder.isErased() && xref->database.get() == database ? holder : KvDbObjectId();
 }
 
-// The newest links come first, since they are the likeliest to hold.
+// Searches a reference's links from `start` all the way round; answers their number when none passes. Thousands of
+// drawings may attach the same one, and be unloaded or detached in turn, so each search goes on where the last ended.
 template <class Test>
-bool anyParent(KvDbObjectId reference, const Test& test)
+std::size_t findLink(const KvDbObjectIdArray& links, std::size_t start, const Test& test)
 {
-    const KvDbObjectIdArray& links = findObject(reference)->imp().forwardedFrom;
-    return std::any_of(links.rbegin(), links.rend(), [&](KvDbObjectId attachment) {
-        const KvDbObjectId parent = holderOf(attachment);
-        return !parent.isNull() && test(parent);
-    });
+    for (std::size_t step = 0; step < links.size(); ++step)
+        if (const std::size_t index = (start + step) % links.size(); test(holderOf(links[index])))
+            return index;
+    return links.size();
+}
+
+bool hasLoadedParent(KvDbObjectId reference)
+{
+    KvDbImpObject& imp = findObject(reference)->imp();
+    imp.lastLoadedLink = findLink(imp.forwardedFrom, imp.lastLoadedLink, loadedDatabase);
+    return imp.lastLoadedLink < imp.forwardedFrom.size();
 }
 
 KvDbObjectIdArray attachmentsOf(KvDbObjectId reference)
@@ -93,12 +100,13 @@ KvDbObjectIdArray settle(KvDbObjectIdArray pending)
 
         if (hasLostDeclaration(*xref)) {
             const KvDbObjectIdArray& links = findObject(id)->imp().forwardedFrom;
-            const auto heir = std::ranges::find_if_not(links, &KvDbObjectId::isNull, holderOf);
-            if (heir != links.end() && redeclare(id, declarationOf(*heir)))
+            const std::size_t lost = std::ranges::find(links, xref->declaredBy) - links.begin();
+            const std::size_t heir = findLink(links, lost, std::not_fn(&KvDbObjectId::isNull));
+            if (heir < links.size() && redeclare(id, declarationOf(links[heir])))
                 moved.push_back(id);
         }
 
-        const bool orphaned = !anyParent(id, loadedDatabase);
+        const bool orphaned = !hasLoadedParent(id);
         if (hasLostDeclaration(*xref))
             erase(id);
         else if (orphaned != xref->orphaned)

@@ -9,6 +9,7 @@ using korvel::CallCounts;
 TEST(Growth, HostCallsKeepStepWithTheReferences)
 {
     constexpr int kSmall = 200, kFactor = 3;
+    constexpr int kChecksForALink = 3, kSpareChecks = 10;
     const std::pair<const char*, long CallCounts::*> counters[] = {
         {"opens", &CallCounts::opens},
         {"loads", &CallCounts::loads},
@@ -35,6 +36,13 @@ TEST(Growth, HostCallsKeepStepWithTheReferences)
             for (const auto& [name, counter] : counters)
                 EXPECT_LE(many.*counter, (kFactor + 1) * few.*counter) << work.name << ": " << name;
         }
+
+        // However many rows a drawing has, a refresh looks at its file once.
+        QStringList drawings = large.files().filter(".dwg");
+        drawings.removeDuplicates();
+        const qsizetype links = large.files().filter(".xlsx").size();
+        EXPECT_LE(callsOf(kRefresh, large).fileChecks, drawings.size() + kChecksForALink * links + kSpareChecks);
+
         const CallCounts painting = callsOf(kRepaint, large);
         EXPECT_EQ(painting.opens + painting.fileChecks, 0);
     }

@@ -23,6 +23,14 @@ void KvOCXrefTreeNodeItem::setFileData(Attachment::FileData&& fileData)
     setFileData(this->fileData());
 }
 
+void KvOCXrefTreeNodeItem::showSameAs(const KvOCXrefTreeNodeItem& other)
+{
+    m_fileData = other.m_fileData;
+    setTitle(other.title());
+    setImage(other.image());
+    setShownStatus(other.shownStatus());
+}
+
 bool KvOCXrefTreeNodeItem::isFileDataValid() const
 {
     return m_fileData && !m_fileData->KvdbObjectId().isNull();

@@ -13,6 +13,8 @@ public:
     // Copies the record, and takes the title and the icon from it; null empties all three.
     void setFileData(const Attachment::FileData* fileData);
     void setFileData(Attachment::FileData&& fileData);
+    // Takes the record, the title and the icon from another row of the same reference.
+    void showSameAs(const KvOCXrefTreeNodeItem& other);
     virtual bool isFileDataValid() const;
 
     // Worked out afresh at each call, which may write the record's status.

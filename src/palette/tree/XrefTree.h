@@ -3,14 +3,14 @@
 
 #include "palette/items/KvOCXrefTreeNodeItem.h"
 
-#include <unordered_set>
+#include <unordered_map>
 
 struct XrefTree {
     // The root row alone, which owns the rest; empty after a rebuild that failed.
     std::vector<std::shared_ptr<KvOCGeneralTreeNodeItem>> xrefTreeNodeRoots;
     // Every row with a record, in the order shown.
     std::vector<KvOCXrefTreeNodeItem*> xrefValidTreeNodes;
-    // The drawing references that have a row inside another one.
-    std::unordered_set<KvDbObjectId> fileIdentiferMap;
+    // For each drawing reference that has rows inside another one, the first of them.
+    std::unordered_map<KvDbObjectId, const KvOCXrefTreeNodeItem*> fileIdentiferMap;
     int greatestDepth = 0;
 };

@@ -91,7 +91,11 @@ Row& XrefTreeBuilder::addRow(Item& parent, Attachment::FileData& record)
 {
     auto item = std::make_shared<Row>();
     Row& row = *item;
-    row.setFileData(std::move(record));
+    // A drawing's status takes as long to work out as it has parents, and it has a row under each.
+    if (const auto first = m_tree.fileIdentiferMap.find(record.KvdbObjectId()); first != m_tree.fileIdentiferMap.end())
+        row.showSameAs(*first->second);
+    else
+        row.setFileData(std::move(record));
     addTreeNode(std::move(item), &parent, /*dataValid=*/true);
     return row;
 }
@@ -188,7 +192,7 @@ KvOCXrefTreeNodeItem& XrefTreeBuilder::addDWGXrefTreeNodeItem(Item& parent, Atta
     row.setXrefMenu(m_menus.xrefMenu);
     row.setBrokenXrefMenu(m_menus.brokenXrefMenu);
     if (row.depth() > Item::kTopLevelDepth)
-        m_tree.fileIdentiferMap.insert(row.fileData()->KvdbObjectId());
+        m_tree.fileIdentiferMap.try_emplace(row.fileData()->KvdbObjectId(), &row);
     return row;
 }
 

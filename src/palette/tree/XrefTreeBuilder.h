@@ -4,8 +4,6 @@
 
 #include "palette/tree/XrefTree.h"
 
-#include <unordered_map>
-
 class KvApDocument;
 struct ContextMenus;
 
