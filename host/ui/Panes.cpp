@@ -41,7 +41,7 @@ void korvel::placePane(KvViewController& controller, const QString& identifier, 
     dockable->setDocked(docked);
     dockable->setHandler([controller = &controller, identifier, docked] {
         // Moving the view replaces this handler, captures and all.
-        const QString pane = identifier;
+        const QString pane = identifier; // NOLINT(performance-unnecessary-copy-initialization)
         docked ? undock(controller, pane) : KVPaneUndockHandler::sharedInstance().dock(pane);
     });
 }
@@ -62,8 +62,8 @@ struct KvPaletteController::Private {
 
 // The stand-in restores no palette at start-up, has no help and collapses no window. What it is told about those is
 // kept as properties, for whoever asks.
-KvPaletteController::KvPaletteController(QString startupName, QString krxApp, QString showCommand, int location,
-                                         unsigned styleMask)
+KvPaletteController::KvPaletteController(const QString& startupName, const QString& krxApp, const QString& showCommand,
+                                         int location, unsigned styleMask)
     : d(std::make_unique<Private>())
 {
     setObjectName(startupName);

@@ -110,7 +110,9 @@ protected:
     Notices operate(bool keepUndo = true)
     {
         notices.clear();
-        ModelessOperation(document(), L"Global", L"Local", keepUndo);
+        {
+            const ModelessOperation operation(document(), L"Global", L"Local", keepUndo);
+        }
         return notices;
     }
 

@@ -16,7 +16,7 @@ TEST_F(FiltersTest, EachTestKnowsItsOwnExtensions)
         bool (*test)(const std::wstring&);
         std::vector<std::wstring> accepted, refused;
     } cases[] = {
-        {Types::IsDwgType, {L"dwg", L".DWG", L"..dwg", L"dws", L"dwt", L"dxf"}, {L"", L".", L"...dwg", L"*", L"pdf"}},
+        {Types::IsDwgType, {L"dwg", L".DWG", L"..dwg", L"dws", L"dwgt", L"dxf"}, {L"", L".", L"...dwg", L"*", L"pdf"}},
         {Types::IsPdfType, {L"pdf", L".PDF"}, {L"pd", L"pdfx", L"dwg"}},
         {Types::IsDwfType, {L"dwf", L"dwfx"}, {L"dwg"}},
         {Types::IsDgnType, {L"dgn"}, {L"dwg"}},

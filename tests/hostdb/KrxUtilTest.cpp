@@ -256,7 +256,9 @@ TEST_F(KrxUtilTest, QuelledMessagesComeBackWhenTheOutermostScopeEnds)
     };
     {
         const QuellMessages outer;
-        QuellMessages();
+        {
+            const QuellMessages inner;
+        }
         EXPECT_EQ(echoAndMessages(), std::pair(0, false));
     }
     EXPECT_EQ(echoAndMessages(), std::pair(1, true));
@@ -270,7 +272,9 @@ TEST_F(KrxUtilTest, QuelledMessagesComeBackWhenTheOutermostScopeEnds)
 TEST_F(KrxUtilTest, AVariableThatCannotBeReadKeepsItsValue)
 {
     korvel::overrideVariable(SysVar::kCmdEcho);
-    AutoSysVar(SysVar::kCmdEcho, 0);
+    {
+        const AutoSysVar unreadable(SysVar::kCmdEcho, 0);
+    }
     korvel::restoreVariables();
 
     EXPECT_EQ(kved::ShortVar(SysVar::kCmdEcho), 1);

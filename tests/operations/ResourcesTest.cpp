@@ -17,7 +17,7 @@ TEST_F(Resources, IconsAreSharedUntilTheThemeChangesAndGoWithTheirHolder)
     EXPECT_TRUE(xrefIcon(root).isNull());
 
     initResourceManager();
-#define EXPECT_ICON(getter, name) EXPECT_FALSE(resourceManager->getter().isNull()) << name;
+#define EXPECT_ICON(getter, name) EXPECT_FALSE(resourceManager->getter().isNull()) << (name);
     KVXREF_ROW_ICONS(EXPECT_ICON)
     const QIcon light = xrefIcon(root);
     initResourceManager();

@@ -65,7 +65,7 @@ QImage pictureOf(const DefinitionState& definition, bool isPdf, double longestSi
         return *known;
 
     const QString path = toQt(definition.activePath);
-    const QImage picture = isPdf ? decodePage(path, page, side) : decodeImage(path, side);
+    QImage picture = isPdf ? decodePage(path, page, side) : decodeImage(path, side);
     cache.insert(key, new QImage(picture), picture.sizeInBytes() + kEntryBytes);
     return picture;
 }

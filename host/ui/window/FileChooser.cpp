@@ -41,7 +41,7 @@ QStringList FileChooser::chosenFiles() const
 void FileChooser::accept()
 {
     if (takesMissingFiles())
-        QDialog::accept();
+        QDialog::accept(); // NOLINT(bugprone-parent-virtual-call): QFileDialog's would refuse them.
     else
         QFileDialog::accept();
 }

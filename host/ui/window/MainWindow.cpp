@@ -132,7 +132,7 @@ void MainWindow::buildMenus()
     m_drawingActions << addCommand(menuBar()->addMenu("&Insert"), "&Attach Reference…", {}, L"ATTACH");
 
     QMenu* view = menuBar()->addMenu("&View");
-    QAction* palette = view->addAction("E&xternal References", QKeySequence("Ctrl+7"), this, [this] {
+    QAction* palette = view->addAction("E&xternal References", QKeySequence("Ctrl+R"), this, [this] {
         runCommand(isPaletteShown() ? L"EXTERNALREFERENCESCLOSE" : L"EXTERNALREFERENCES");
     });
     palette->setCheckable(true);
@@ -141,7 +141,8 @@ void MainWindow::buildMenus()
     view->addSeparator();
     auto* themes = new QActionGroup(view);
     using enum KvOCStylizer::Theme;
-    for (const auto& [title, theme] : {std::pair("&Light Theme", kLight), std::pair("&Dark Theme", kDark)}) {
+    for (const KvOCStylizer::Theme theme : {kLight, kDark}) {
+        const char* title = theme == kLight ? "&Light Theme" : "&Dark Theme";
         QAction* action = themes->addAction(view->addAction(title, this, [theme] { KvOCStylizer::setTheme(theme); }));
         action->setCheckable(true);
         connect(view, &QMenu::aboutToShow, action,

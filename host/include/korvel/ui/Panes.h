@@ -52,7 +52,8 @@ class KvPaletteController : public QObject {
 public:
     enum StyleMask : unsigned { kTitled = 1, kClosable = 2, kResizable = 8 };
 
-    KvPaletteController(QString startupName, QString krxApp, QString showCommand, int location, unsigned styleMask);
+    KvPaletteController(const QString& startupName, const QString& krxApp, const QString& showCommand, int location,
+                        unsigned styleMask);
     ~KvPaletteController() override;
 
     void setPaletteHelpTag(const QString& tag);
