@@ -195,9 +195,9 @@ void KvOCXRefDetailController::setSavedPath(const QString& typed)
         return;
     const std::wstring toSave = KrxUtil::getNewRelativeSavedPath(id, wanted, found);
     const bool succeeded = performSetSavedPath(wcharToNSString(found), wcharToNSString(toSave));
-    // A drawing reference keeps a path that it could not be loaded from, and its row must not go on reading "loaded".
-    if (succeeded || savedPath().toStdWString() != current)
-        m_container.refreshDetailForObjectId(id);
+    // Also after a failure: a drawing keeps the path that it could not be loaded from, and an underlay has been loaded
+    // again from its old one.
+    m_container.refreshDetailForObjectId(id);
     if (!succeeded || hadFound)
         return;
 
