@@ -218,8 +218,11 @@ void KvOCXRefViewController::onReloadAll()
 
 void KvOCXRefViewController::onCompareRecentChanges()
 {
-    if (const auto drawing = asDrawing(theOnlySelected()))
+    if (const auto drawing = asDrawing(theOnlySelected())) {
         drawing->compareRecentChanges();
+        // It may have been reloaded first, and a comparison that then fails brings no refresh.
+        refreshWithCurrentDb();
+    }
 }
 
 void KvOCXRefViewController::onCompareSelectedFile()
