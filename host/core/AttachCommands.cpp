@@ -195,7 +195,9 @@ void attachAnyFiles(KvDbDatabase& host, const KvString& given)
         else
             drawings.push_back(file);
     }
-    if (!files.empty() && !batch->start() && drawings.empty())
+    if (batch->start())
+        keepWorkDone();
+    else if (!files.empty() && drawings.empty())
         failCommand();
     showAttachDialog(drawings);
 }

@@ -34,6 +34,7 @@ struct Command {
     std::optional<Prompt> prompt{};
     CommandNotice outcome = &KvEditorReactor::commandEnded;
     bool hasWaited = false;
+    bool hasDoneWork = false;
 };
 
 // The input being worked through, and the command that it feeds.
@@ -124,7 +125,8 @@ void cancelWaitingCommand()
         return;
     say(L"Cancelled.");
     const std::size_t position = line().reading.position;
-    command()->outcome = &KvEditorReactor::commandCancelled;
+    if (!command()->hasDoneWork)
+        command()->outcome = &KvEditorReactor::commandCancelled;
     finishCommand();
     line().reading.position = position;
 }
@@ -223,6 +225,12 @@ void abandonCommand()
 {
     if (command() && line().depth > 0)
         command()->outcome = &KvEditorReactor::commandCancelled;
+}
+
+void keepWorkDone()
+{
+    if (command() && line().depth > 0)
+        command()->hasDoneWork = true;
 }
 
 bool isKeyword(const KvString& answer, const KvString& keyword)

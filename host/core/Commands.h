@@ -22,6 +22,8 @@ void askOptional(const KvString& prompt, Answer kind, Continuation next);
 // Each ends the running command when its code returns, and drops the rest of its input.
 void failCommand(const KvString& reason = {});
 void abandonCommand();
+// The running command has done some of its work for good, so cancelling a later prompt ends it in the ordinary way.
+void keepWorkDone();
 
 // Whether the answer is the keyword or a beginning of it, with or without "_", in any case.
 bool isKeyword(const KvString& answer, const KvString& keyword);

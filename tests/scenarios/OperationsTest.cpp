@@ -211,6 +211,12 @@ TEST_F(Operations, ALinkIsUpdatedEditedAndGivenATable)
     EXPECT_EQ(choose(kSpare, "Insert Table").commands, Lines{"-TABLE"});
     EXPECT_EQ(row(kSpare).icon, "datalink");
     EXPECT_EQ(saved()["model"].toArray().last()["table"], QJsonValue(QJsonArray{"Spare"}));
+    // The first undo after any change of a reference refreshes, whatever it undoes.
+    command("U");
+    command("REDO");
+    EXPECT_EQ(row(kSpare).icon, "datalink");
+    command("U");
+    EXPECT_EQ(row(kSpare).tooltip, "Unreferenced");
 }
 
 TEST_F(Operations, FilesOpenWhereTheyBelong)
@@ -262,6 +268,34 @@ TEST_F(Operations, AChangedDrawingIsReloadedAndCompared)
     answerFiles({"Refs/Trees.dwg"});
     EXPECT_EQ(choose(kSite, "Compare/Selected File").dialogs, Lines{"files"});
     EXPECT_EQ(row(kSite).icon, "dwg_incompare");
+}
+
+TEST_F(Operations, WhatAnActionDidBeforeItFailedIsShown)
+{
+    startProject();
+    choose(kSurvey, "Unload");
+    project.write("Damaged.pdf");
+    answerFiles({"Damaged.pdf"});
+    EXPECT_EQ(choose(kSurvey, "Select New Path").dialogs, (Lines{"files", "message"}));
+
+    const auto expectUpToDate = [this] {
+        const Lines shown = icons();
+        toolbar("refreshSegment");
+        EXPECT_EQ(shown, icons());
+    };
+    expectUpToDate();
+
+    project.write("Refs/Site.dwg", "damaged");
+    toolbar("refreshSegment");
+    EXPECT_TRUE(contains(choose(kSite, "Compare/Recent Changes").printed, "cannot be compared"));
+    expectUpToDate();
+
+    project.writeImage("Logo.png");
+    answerFiles({"Logo.png", "Refs/Trees.dwg"});
+    answerFields({{"specifyLocationOnScreen", true}});
+    command("ATTACH");
+    EXPECT_TRUE(contains(key("Esc").printed, "Cancelled"));
+    EXPECT_TRUE(contains(rows(), "Images/Logo"));
 }
 
 TEST_F(Operations, ANameWithALineBreakRunsNoCommand)
