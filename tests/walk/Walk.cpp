@@ -47,14 +47,6 @@ KvDbObjectId idOf(const KvApDocument& document)
     return document.database()->blockTableId();
 }
 
-QStringList linesOf(const QJsonArray& rows)
-{
-    QStringList lines;
-    for (const QJsonValue row : rows)
-        lines << textOf({row["row"], row["title"], row["icon"], row["tooltip"]});
-    return lines;
-}
-
 } // namespace
 
 Walk::Walk(unsigned seed) : m_dice(seed)
@@ -174,16 +166,27 @@ void Walk::showPalette()
     require(m_palette["shown"].toBool(), "The palette did not come up");
 }
 
+QStringList Walk::paletteLines()
+{
+    // That segment is off when it was last looked at during a command, and the end of most commands brings no look.
+    QJsonObject segments = look({"toolbar"}).toObject();
+    segments.remove("refeditSegment");
+    QStringList lines{textOf({segments})};
+    for (const QJsonValue row : std::as_const(m_rows))
+        lines << textOf({row["row"], row["title"], row["icon"], row["tooltip"], row["selected"]});
+    return lines;
+}
+
 void Walk::checkTree()
 {
     // What a command has done so far is shown when it ends.
     if (!m_pluginLoaded || !m_palette["enabled"].toBool() || !korvel::currentPrompt().empty())
         return;
-    const QStringList shown = linesOf(m_rows);
+    const QStringList shown = paletteLines();
     step({"toolbar", "refreshSegment"});
     lookAround();
     if (!std::exchange(m_diskChanged, false))
-        requireSame(linesOf(m_rows), shown, "The tree was not up to date");
+        requireSame(paletteLines(), shown, "The palette was not up to date");
 
     if (!kvapCurrentDocument())
         return;

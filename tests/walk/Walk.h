@@ -50,6 +50,7 @@ private:
     QJsonObject command(const QString& line, const QJsonArray& answers = {});
     QJsonValue look(const QJsonArray& words);
     void lookAround();
+    QStringList paletteLines();
 
     // Moves.cpp: what a person might do.
     const Move& anyMove();
