@@ -248,18 +248,17 @@ QString Walk::save()
 
 QString Walk::switchDrawing()
 {
-    const std::vector<KvApDocument*> open = korvel::documents();
-    const bool hasRoom = open.size() < kMostDrawings;
+    const std::vector<KvApDocument*> drawings = korvel::documents();
+    const bool hasRoom = drawings.size() < kMostDrawings;
     if (hasRoom && m_dice.percent(15)) {
         command("NEW");
         return "NEW";
     }
 
-    const bool another = open.empty() || (hasRoom && m_dice.percent(35));
+    const bool another = drawings.empty() || (hasRoom && m_dice.percent(35));
     const QString file = another ? m_dice.oneOf({m_project->mainDrawing(), m_project->anyDrawing()})
-                                 : korvel::toQt(m_dice.oneOf(open)->fileName());
-    // A yes follows the balloon that tells of blocked files.
-    step({"open", file}, {yesOrNo(), QJsonObject{{"grant", QJsonArray{m_project->path("Private")}}}});
+                                 : korvel::toQt(m_dice.oneOf(drawings)->fileName());
+    open(file);
     return another ? "open" : "switch";
 }
 
@@ -301,6 +300,13 @@ QString Walk::changeDisk()
     std::cout << "# " << change.toStdString() << std::endl;
     m_diskChanged = true;
     return "disk: " + change.section(' ', 0, 0);
+}
+
+void Walk::open(const QString& file)
+{
+    // A grant may bring more blocked files to light; the next yes follows the balloon that tells of them.
+    const QJsonObject grant{{"grant", QJsonArray{m_project->path("Private")}}};
+    step({"open", file}, {m_dice.oneOf<QJsonValue>({"no", "yes", grant}), yesOrNo(), yesOrNo()});
 }
 
 QJsonArray Walk::anyRow()

@@ -1,5 +1,5 @@
 // A project made by chance, for one episode of a walk. A few drawings attach each other at random, which gives nesting,
-// diamonds, cycles and clashes of names; some files are missing, moved or damaged, and some lie in a private folder.
+// diamonds, cycles and clashes of names; some files are missing, moved or damaged, and some lie in private folders.
 #pragma once
 
 #include "Dice.h"

@@ -92,7 +92,7 @@ void Walk::beginEpisode()
         korvel::restrictAccess();
         korvel::grantAccess(m_project->workFolder().toStdWString());
     }
-    step({"open", m_project->mainDrawing()});
+    open(m_project->mainDrawing());
     require(kvapCurrentDocument(), "The main drawing did not open");
     showPalette();
 }

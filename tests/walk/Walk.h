@@ -77,6 +77,7 @@ private:
     QString unloadOrLoad();
     QString changeDisk();
 
+    void open(const QString& file);
     QJsonArray anyRow();
     QJsonArray selectReference();
     QString anyReferenceName();
