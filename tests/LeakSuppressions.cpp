@@ -10,5 +10,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 extern "C" const char* __lsan_default_options()
 {
-    return "print_suppressions=0";
+    // GCC 12's sanitizer guesses at the bounds of a library's thread-local block, and with a newer C library it now and
+    // then guesses wrong and crashes in its search for leaks. Such blocks count as reachable without that.
+    return "print_suppressions=0:intercept_tls_get_addr=0";
 }
