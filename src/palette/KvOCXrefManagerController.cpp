@@ -76,7 +76,7 @@ void KvOCXrefManagerController::viewDidLoad()
         pane->setMinimumHeight(kLeastPaneHeight);
         m_ui->splitView->addWidget(pane);
     }
-    m_showDetail = true;
+    m_bShowDetail = true;
     m_dbReactor.Start();
 
     connect(m_ui->dockingButton, &QToolButton::clicked, this,
@@ -247,7 +247,7 @@ bool KvOCXrefManagerController::isNested(const KvOCGeneralTreeNodeItem* item) co
 
 void KvOCXrefManagerController::showDetailFor(KvOCGeneralTreeNodeItem* item)
 {
-    if (m_showDetail)
+    if (m_bShowDetail)
         m_detailContainerController->showDetailFor(item);
 }
 
@@ -255,8 +255,8 @@ void KvOCXrefManagerController::toggleDetailViewFor(KvOCGeneralTreeNodeItem* ite
 {
     if (!m_detailContainerController)
         return;
-    m_showDetail = !m_showDetail;
-    m_showDetail ? uncollapseDetail() : collapseDetail();
+    m_bShowDetail = !m_bShowDetail;
+    m_bShowDetail ? uncollapseDetail() : collapseDetail();
     showDetailFor(item);
 }
 
@@ -279,7 +279,7 @@ void KvOCXrefManagerController::uncollapseDetail()
 
 void KvOCXrefManagerController::resetSplitViewDividerPosition()
 {
-    if (!m_showDetail)
+    if (!m_bShowDetail)
         return;
     const int half = std::max(m_ui->splitView->height() / 2, kLeastPaneHeight);
     m_ui->splitView->setSizes({half, half});

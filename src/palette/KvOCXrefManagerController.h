@@ -64,7 +64,7 @@ public:
     bool isNested(const KvOCGeneralTreeNodeItem* item) const;
 
     // The details pane. The item may be null.
-    bool isDetailShown() const { return m_showDetail; }
+    bool isDetailShown() const { return m_bShowDetail; }
     void showDetailFor(KvOCGeneralTreeNodeItem* item);
     void toggleDetailViewFor(KvOCGeneralTreeNodeItem* item);
     void selectNewPathFor(KvOCGeneralTreeNodeItem* item);
@@ -115,7 +115,7 @@ private:
     std::unique_ptr<KvOCXRefDetailContainerController> m_detailContainerController;
 
     QIcon m_paletteIcon;
-    bool m_showDetail = false;
+    bool m_bShowDetail = false;
     bool m_hasAppeared = false;
     bool m_docked = false;
     Handler m_handler;
@@ -129,7 +129,7 @@ private:
 
     QFlags<CmdWatchFeature> m_cmdWatchFeatures;
     short m_oldFileDia = 1;
-    bool m_pendingRefresh = false;
+    bool m_pendingRefersh = false;
 };
 
 inline KvOCXrefManagerController& getXrefViewController()

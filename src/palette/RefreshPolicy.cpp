@@ -34,16 +34,16 @@ bool isUndoOrRedo(const QString& command)
 void KvOCXrefManagerController::refresh()
 {
     // Cleared first: a rebuild that throws must not keep all later ones from being scheduled.
-    m_pendingRefresh = false;
+    m_pendingRefersh = false;
     if (m_xrefContainerController)
         m_xrefContainerController->refresh();
 }
 
 void KvOCXrefManagerController::setNeedsRefresh(bool needed)
 {
-    if (needed == m_pendingRefresh)
+    if (needed == m_pendingRefersh)
         return;
-    m_pendingRefresh = needed;
+    m_pendingRefersh = needed;
     // By then every reactor has heard of the command's end.
     if (needed)
         QTimer::singleShot(0, this, [this] { Util::Guarded([this] { refresh(); }); });

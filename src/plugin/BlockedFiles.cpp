@@ -16,6 +16,7 @@
 #include <korvel/Xrefs.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace {
@@ -122,51 +123,76 @@ void enumerateUnderlay(Visit visit)
     }
 }
 
-// Drawings, then images, then underlays. A file that is referenced twice is listed twice.
+// What is not loaded but granted was merely unloaded, or is damaged.
+void addUnlessGranted(Paths& paths, const std::wstring& path)
+{
+    if (!path.empty() && !KvPathAccessList::getCache().isGranted(path))
+        paths.push_back(path);
+}
+
+void getAccessDeniedXrefsCallback(Paths& paths, const KvDbObjectId&, const std::wstring& savedPath)
+{
+    paths.push_back(savedPath);
+}
+
+void getAccessDeniedImagesCallback(Paths& paths, KvDbRasterImageDef& definition, const std::wstring&)
+{
+    if (definition.upgradeOpen() != Korv::kOk)
+        return;
+    addUnlessGranted(paths, Util::MakeWideString(definition.searchForActivePath()));
+    definition.downgradeOpen();
+}
+
+void getAccessdeniedUnderlaysCallback(Paths& paths, KvDbUnderlayDefinition&, const std::wstring& activePath)
+{
+    addUnlessGranted(paths, activePath);
+}
+
+// A file that is referenced twice is listed twice.
 Paths getAccessDeniedPaths()
 {
     Paths paths;
-    // What is not loaded but granted was merely unloaded, or is damaged.
-    const auto addUnlessGranted = [&](const std::wstring& path) {
-        if (!path.empty() && !KvPathAccessList::getCache().isGranted(path))
-            paths.push_back(path);
-    };
-    enumerateBlockedXrefs([&](const KvDbObjectId&, const std::wstring& savedPath) { paths.push_back(savedPath); });
-    enumerateImages([&](KvDbRasterImageDef& definition, const std::wstring&) {
-        if (definition.upgradeOpen() != Korv::kOk)
-            return;
-        addUnlessGranted(Util::MakeWideString(definition.searchForActivePath()));
-        definition.downgradeOpen();
-    });
-    enumerateUnderlay([&](KvDbUnderlayDefinition&, const std::wstring& activePath) { addUnlessGranted(activePath); });
+    enumerateBlockedXrefs(std::bind_front(getAccessDeniedXrefsCallback, std::ref(paths)));
+    enumerateImages(std::bind_front(getAccessDeniedImagesCallback, std::ref(paths)));
+    enumerateUnderlay(std::bind_front(getAccessdeniedUnderlaysCallback, std::ref(paths)));
     return paths;
+}
+
+void resetAccessDeniedXrefsCallback(const Paths& granted, KvDbObjectIdArray& toReload, const KvDbObjectId& blockId,
+                                    const std::wstring& savedPath)
+{
+    if (!isPathPrefixedAmongList(savedPath, granted))
+        return;
+    if (const KvDbObjectPointer<KvDbBlockTableRecord> block(blockId, KvDb::kWrite); block)
+        block->clearAccessDeniedMark();
+    toReload.push_back(blockId);
+}
+
+void updateAccessDeniedImagesCallback(const Paths& granted, KvDbRasterImageDef& definition,
+                                      const std::wstring& activePath)
+{
+    if (!isPathPrefixedAmongList(activePath, granted) || definition.upgradeOpen() != Korv::kOk)
+        return;
+    definition.unload(/*modifyDatabase=*/true);
+    definition.load();
+    definition.downgradeOpen();
+}
+
+void updateAccessDeniedUnderlaysCallback(const Paths& granted, KvDbUnderlayDefinition& definition,
+                                         const std::wstring& activePath)
+{
+    if (isPathPrefixedAmongList(activePath, granted) && definition.upgradeOpen() == Korv::kOk)
+        FvxUtil::UnderlayRef::Reload(&definition, /*forceUnload=*/true);
 }
 
 void reloadGranted(const Paths& grantedPaths)
 {
-    const Paths prefixes = asPrefixList(grantedPaths);
-
+    const Paths granted = asPrefixList(grantedPaths);
     KvDbObjectIdArray blockIds;
-    enumerateBlockedXrefs([&](const KvDbObjectId& blockId, const std::wstring& savedPath) {
-        if (!isPathPrefixedAmongList(savedPath, prefixes))
-            return;
-        if (const KvDbObjectPointer<KvDbBlockTableRecord> block(blockId, KvDb::kWrite); block)
-            block->clearAccessDeniedMark();
-        blockIds.push_back(blockId);
-    });
+    enumerateBlockedXrefs(std::bind_front(resetAccessDeniedXrefsCallback, std::cref(granted), std::ref(blockIds)));
     kvedXrefReload(blockIds, /*quiet=*/true, nullptr);
-
-    enumerateImages([&](KvDbRasterImageDef& definition, const std::wstring& activePath) {
-        if (!isPathPrefixedAmongList(activePath, prefixes) || definition.upgradeOpen() != Korv::kOk)
-            return;
-        definition.unload(/*modifyDatabase=*/true);
-        definition.load();
-        definition.downgradeOpen();
-    });
-    enumerateUnderlay([&](KvDbUnderlayDefinition& definition, const std::wstring& activePath) {
-        if (isPathPrefixedAmongList(activePath, prefixes) && definition.upgradeOpen() == Korv::kOk)
-            FvxUtil::UnderlayRef::Reload(&definition, /*forceUnload=*/true);
-    });
+    enumerateImages(std::bind_front(updateAccessDeniedImagesCallback, std::cref(granted)));
+    enumerateUnderlay(std::bind_front(updateAccessDeniedUnderlaysCallback, std::cref(granted)));
 }
 
 void showBalloon(std::size_t blockedCount)
