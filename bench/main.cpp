@@ -21,21 +21,22 @@ constexpr double kFourfoldGrowth = 6;
 
 void measureShape(Measurements& table, int size)
 {
-    for (const Work* work : {&kRefresh, &kRefreshMissing, &kRefreshOutdated, &kRefreshRestricted})
+    const int tenth = size / 10;
+    table.againstFloor(kRefresh, size, kRefreshToFloor);
+    table.againstSmaller(kRefresh, size, tenth, kTenfoldGrowth);
+    table.againstSmaller(kRefresh, 10 * size, size, kTenfoldGrowth);
+    for (const Work* work : {&kRefreshMissing, &kRefreshOutdated, &kRefreshRestricted})
         table.againstFloor(*work, size, kRefreshToFloor);
     table.againstFloor(kSelectOne, size, kSelectOneToFloor);
     table.againstFloor(kRepaint, size, kSelectOneToFloor);
     table.againstFloor(kSelectAll, size, kSelectAllToFloor);
 
-    const int tenth = size / 10;
     for (const Work* work : {&kReloadAll, &kRepair}) {
         table.againstOpening(*work, 4 * tenth, kLoadingToOpening);
         table.againstSmaller(*work, 4 * tenth, tenth, kFourfoldGrowth);
     }
     for (const Work& work : otherWork())
         table.againstSmaller(work, size, tenth, kTenfoldGrowth);
-    table.againstSmaller(kRefresh, size, tenth, kTenfoldGrowth);
-    table.againstSmaller(kRefresh, 10 * size, size, kTenfoldGrowth);
 }
 
 } // namespace
