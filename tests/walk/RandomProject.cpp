@@ -16,9 +16,9 @@ const QStringList kDrawings{"Work/Main.dwg",      "Work/Site.dwg",        "Work/
                             "Work/Refs/Grid.dwg", "Work/Refs/Roof 2.dwg", "Work/Refs/Deep/Core.dwg",
                             "Private/Vault.dwg"};
 const QStringList kFiles =
-    kDrawings + QStringList{"Work/Logo.png",    "Work/Refs/Aerial.jpg", "Secret/Scan.png",    "Work/Refs/Survey.pdf",
-                            "Secret/Deeds.pdf", "Work/Refs/Fire.dwf",   "Work/Refs/Road.dgn", "Work/Refs/Costs.xlsx",
-                            "Work/Rooms.xlsx",  "Private/Fees.xlsx"};
+    kDrawings + QStringList{"Work/Logo.png",        "Work/Refs/Aerial.jpg", "Private/Scan.png",   "Secret/Stamp.png",
+                            "Work/Refs/Survey.pdf", "Private/Deeds.pdf",    "Work/Refs/Fire.dwf", "Work/Refs/Road.dgn",
+                            "Work/Refs/Costs.xlsx", "Work/Rooms.xlsx",      "Private/Fees.xlsx"};
 
 QString nameOf(const QString& file)
 {
@@ -29,6 +29,16 @@ QString nameOf(const QString& file)
 QString movedPlaceOf(const QString& file)
 {
     return "Work/Moved/" + file.section('/', 1);
+}
+
+int chanceOfReference(const QString& holder, const QString& file)
+{
+    // What only a private drawing references comes to light when that one is granted.
+    if (file.startsWith("Secret/"))
+        return holder.startsWith("Private/") ? 80 : 0;
+    if (holder == kDrawings.first())
+        return 55;
+    return file.endsWith(".dwg") ? 22 : 15;
 }
 
 void append(QJsonObject& object, const QString& list, const QJsonObject& entry)
@@ -181,14 +191,13 @@ QJsonObject RandomProject::drawing(const QString& file)
     append(drawing, "model", {{"line", QJsonArray{QJsonArray{0, 0}, QJsonArray{90, 40}}}, {"tag", "line"}});
     append(drawing, "model", {{"insert", "Door"}, {"tag", "door"}});
 
-    const bool isMain = file == kDrawings.first();
     QStringList names;
     for (const QString& other : kFiles) {
         const QString suffix = QFileInfo(other).suffix();
         const bool isDrawing = suffix == "dwg";
         // Now and then a reference goes by the name that other drawings give to another file.
         const QString name = nameOf(isDrawing && m_dice.percent(10) ? m_dice.oneOf(kDrawings) : other);
-        if (!m_dice.percent(isMain ? 55 : isDrawing ? 22 : 15) || names.contains(name))
+        if (!m_dice.percent(chanceOfReference(file, other)) || names.contains(name))
             continue;
         names << name;
 
