@@ -123,7 +123,7 @@ GeneratedProject::GeneratedProject(Shape shape, int size)
 QString GeneratedProject::addFile(const Kind& kind, const Drawing& contents)
 {
     static const QMap<QString, QByteArray> kBytes{{"png", imageBytes()}, {"pdf", pdfBytes()}};
-    const QString file = QString("Sheet %1.%2").arg(size(), 6, 10, QChar('0')).arg(kind.extension);
+    QString file = QString("Sheet %1.%2").arg(size(), 6, 10, QChar('0')).arg(kind.extension);
     m_files << filesFolder() + '/' + file;
     write(m_files.last(), kind.extension == "dwg" ? contents.bytes() : kBytes.value(kind.extension, "opaque"));
     return file;

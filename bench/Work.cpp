@@ -94,21 +94,21 @@ Costs refreshOf(Workbench& bench, const QString& drawing, int rounds)
 
 Costs refresh(Workbench& bench, const Project& project, int rounds)
 {
-    const Costs costs = refreshOf(bench, project.healthyDrawing(), rounds);
+    Costs costs = refreshOf(bench, project.healthyDrawing(), rounds);
     expectHealthy(bench, project);
     return costs;
 }
 
 Costs refreshMissing(Workbench& bench, const Project& project, int rounds)
 {
-    const Costs costs = refreshOf(bench, project.movedDrawing(), rounds);
+    Costs costs = refreshOf(bench, project.movedDrawing(), rounds);
     bench.expectRows(ownReferences(project), kMissing);
     return costs;
 }
 
 Costs refreshOutdated(Workbench& bench, const Project& project, int rounds)
 {
-    const Costs costs = refreshOf(bench, project.outdatedDrawing(), rounds);
+    Costs costs = refreshOf(bench, project.outdatedDrawing(), rounds);
     bench.expectRows(countOf(project, &Project::Reference::isDrawing), kComparable);
     return costs;
 }
@@ -216,7 +216,7 @@ Costs saveSelected(Workbench& bench, const Project& project, int rounds)
 {
     openDrawing(bench, project.healthyDrawing());
     bench.step({"select-all"});
-    const Costs costs = repeat(rounds, [&] { return rebuilding(bench, {"command", "QSAVE"}); });
+    Costs costs = repeat(rounds, [&] { return rebuilding(bench, {"command", "QSAVE"}); });
     expectHighlighted(bench, project.size());
     return costs;
 }

@@ -16,7 +16,7 @@ void expect(bool holds, const QString& what)
 
 QJsonObject Workbench::run(const QJsonArray& words)
 {
-    const QJsonObject reply = m_driver.run(words);
+    QJsonObject reply = m_driver.run(words);
     expect(reply["ok"].toBool(), words[0].toString() + " to work, but: " + reply["error"].toString());
     return reply;
 }

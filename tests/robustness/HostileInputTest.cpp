@@ -354,7 +354,7 @@ TEST_F(HostileKind, WhatIsNoPlainFileIsNeverRead)
         for (const auto& [what, make] : makers) {
             SCOPED_TRACE(what);
             ++inputCount;
-            const auto replaceFile = [&] {
+            const auto replaceFile = [&, &make = make] {
                 fs::remove(file);
                 make(file);
             };
