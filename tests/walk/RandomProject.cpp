@@ -16,7 +16,7 @@ const QStringList kDrawings{"Work/Main.dwg",      "Work/Site.dwg",        "Work/
                             "Work/Refs/Grid.dwg", "Work/Refs/Roof 2.dwg", "Work/Refs/Deep/Core.dwg",
                             "Private/Vault.dwg"};
 const QStringList kFiles =
-    kDrawings + QStringList{"Work/Logo.png",        "Work/Refs/Aerial.jpg", "Private/Scan.png",   "Secret/Stamp.png",
+    kDrawings + QStringList{"Work/Logo.png",        "Work/Refs/Aerial.jpg", "Private/Scan.png",   "Secret/Safe.dwg",
                             "Work/Refs/Survey.pdf", "Private/Deeds.pdf",    "Work/Refs/Fire.dwf", "Work/Refs/Road.dgn",
                             "Work/Refs/Costs.xlsx", "Work/Rooms.xlsx",      "Private/Fees.xlsx"};
 
