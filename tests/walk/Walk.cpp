@@ -243,7 +243,8 @@ QJsonObject Walk::step(const QJsonArray& words, const QJsonArray& answers)
         std::cout << "#   " << line.toStdString() << '\n';
     if (const QJsonArray dialogs = reply["dialogs"].toArray(); !dialogs.isEmpty())
         std::cout << "#   " << textOf(dialogs).toStdString() << '\n';
-    m_driver.forgetAnswers();
+    if (!answers.isEmpty())
+        m_driver.forgetAnswers();
 
     for (const QString& error : reply["error"].toString().split("; ", Qt::SkipEmptyParts))
         require(isHarmless(error), "The step failed: " + error);
