@@ -76,6 +76,9 @@ void KvOCXrefManagerController::viewDidLoad()
         pane->setMinimumHeight(kLeastPaneHeight);
         m_ui->splitView->addWidget(pane);
     }
+    // The details give way first when the palette is resized.
+    m_ui->splitView->setStretchFactor(kTreePane, 0);
+    m_ui->splitView->setStretchFactor(kDetailPane, 1);
     m_bShowDetail = true;
     m_dbReactor.Start();
 
@@ -283,7 +286,4 @@ void KvOCXrefManagerController::resetSplitViewDividerPosition()
         return;
     const int half = std::max(m_ui->splitView->height() / 2, kLeastPaneHeight);
     m_ui->splitView->setSizes({half, half});
-    // The details give way first when the palette is resized.
-    m_ui->splitView->setStretchFactor(kTreePane, 0);
-    m_ui->splitView->setStretchFactor(kDetailPane, 1);
 }
