@@ -84,7 +84,7 @@ TEST_F(EntryPoint, UnloadingLeavesCommandsThatStillRunAndASecondLoadWorks)
         EXPECT_EQ(KvRxVariablesDictionary::getInt16(L"ERSTATE", -1), 0);
         EXPECT_FALSE(kvrxServiceIsRegistered(L"KvXref"));
         EXPECT_FALSE(hasNumberedTexts());
-        for (const wchar_t* command : {L"EXTERNALREFERENCES", L"XATTACH", L"EXTERNALREFERENCESCLOSE"}) {
+        for (const wchar_t* command : {L"EXTERNALREFERENCES", L"XATTACH", L"-XATTACH", L"EXTERNALREFERENCESCLOSE"}) {
             EXPECT_TRUE(kvedCommandStack()->lookupCommand(command));
             run(command);
         }
