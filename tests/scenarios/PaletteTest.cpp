@@ -175,13 +175,20 @@ TEST_F(Palette, IsDisabledWhileAReferenceIsEditedInPlace)
     EXPECT_EQ(palette(), "docked, disabled");
 }
 
-TEST_F(Palette, ComesUpDisabledWhenAnEditIsAlreadyRunning)
+TEST_F(Palette, FollowsAnEditThatBeganOrEndedWhileItWasHidden)
 {
     startWithSite();
     command("EXTERNALREFERENCESCLOSE");
     editSiteInPlace();
     command("EXTERNALREFERENCES");
     EXPECT_EQ(palette(), "docked, disabled");
+
+    // The close command refuses while the edit runs, but the pane can still be put away.
+    command("KORVPANE xref hide");
+    ASSERT_EQ(palette(), "hidden");
+    command("REFCLOSE");
+    command("EXTERNALREFERENCES");
+    EXPECT_EQ(palette(), "docked");
 }
 
 TEST_F(Palette, SurvivesUnloadingAndLoadingAgain)
