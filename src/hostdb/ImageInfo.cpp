@@ -13,6 +13,20 @@ void closeDefinition(KvDbRasterImageDef* definition)
     definition->close();
 }
 
+// The images go first: one that stays needs its definition.
+bool detach(KvDbRasterImageDef& definition)
+{
+    bool allErased = true;
+    for (const KvDbObjectId& userId : definition.persistentReactors()) {
+        const KvRxClass* userClass = userId.objectClass();
+        if (!userClass || !userClass->isDerivedFrom(KvDbRasterImage::desc()))
+            continue;
+        const KvDbObjectPointer<KvDbRasterImage> image(userId, KvDb::kWrite);
+        allErased &= image && image->erase() == Korv::kOk;
+    }
+    return allErased && definition.erase() == Korv::kOk;
+}
+
 } // namespace
 
 void ImageInfo::clear()
@@ -93,7 +107,7 @@ bool ImageInfo::processChanges() const
     const std::unique_ptr<KvDbRasterImageDef, decltype(&closeDefinition)> definition(opened, closeDefinition);
 
     if (m_status == kDetached)
-        return definition->erase() == Korv::kOk && succeeded;
+        return detach(*definition) && succeeded;
     if (isPending(kSavedPathChange | kActivePathChange))
         succeeded &= applyPaths(*definition);
     if (isPending(kStatusChange))

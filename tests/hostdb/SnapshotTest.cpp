@@ -21,7 +21,7 @@ protected:
                 "images": [{"name": "Aerial", "path": "./Aerial.png"}, {"name": "Gone", "path": "./Gone.png"},
                            {"name": "Off", "path": "./Other.png", "unloaded": true},
                            {"name": "Blocked", "path": "./Secret/Blocked.png"}],
-                "model": [{"image": "Aerial"}, {"image": "Aerial", "layer": "Frozen"}])");
+                "model": [{"image": "Aerial", "tag": "plain"}, {"image": "Aerial", "layer": "Frozen", "tag": "frozen"}])");
     }
 
     ImageInfo snapshot(const KvString& name) const
@@ -91,6 +91,23 @@ TEST_F(ImageInfoTest, ReportsAStepThatFailedAndStillTakesTheOthers)
     EXPECT_FALSE(gone.id().isErased());
     EXPECT_TRUE(gone.processChanges());
     EXPECT_TRUE(gone.id().isErased());
+}
+
+TEST_F(ImageInfoTest, DetachingErasesTheImagesAndOnlyThenTheirDefinition)
+{
+    const LockedForTest lock;
+    ImageInfo aerial = snapshot(L"Aerial");
+    aerial.setStatus(ImageInfo::kDetached, true);
+    {
+        const auto busy = reading<KvDbEntity>(entityId(L"frozen"));
+        EXPECT_FALSE(aerial.processChanges());
+        EXPECT_FALSE(aerial.id().isErased());
+    }
+
+    EXPECT_TRUE(aerial.processChanges());
+    EXPECT_TRUE(aerial.id().isErased());
+    for (const wchar_t* tag : {L"plain", L"frozen"})
+        EXPECT_TRUE(entityId(tag).isErased()) << kvutToUtf8(tag);
 }
 
 // Main attaches Site and Plan, which both attach Core.
