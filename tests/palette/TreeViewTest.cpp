@@ -1,6 +1,7 @@
 #include "TreeFixture.h"
 
 #include "palette/tree/KvOCXRefCustomButtonCell.h"
+#include "palette/tree/KvOCXrefImageAndTextCell.h"
 
 #include <korvel/ui/Stylizer.h>
 
@@ -179,6 +180,22 @@ TEST_F(TreeView, BrokenRowsAreCountedInRedEvenBehindALongTitle)
     EXPECT_TRUE(showsRed(xref(longName)));
     EXPECT_FALSE(showsRed(xref("Whole")));
     EXPECT_FALSE(showsRed("External References")) << "only the rows directly below count";
+}
+
+TEST_F(TreeView, RowsOfAnotherDrawingsReferencesAreWrittenQuieter)
+{
+    project.writeDrawing("Trees.dwg");
+    project.writeDrawing("Site.dwg", attaching({"Trees"}));
+    open(attaching({"Site", "Trees"}));
+    const auto& cell = dynamic_cast<const KvOCXrefImageAndTextCell&>(*view().itemDelegate());
+    const QColor quiet = KvOCUiGetThemeColor(KvOCStylizer::controlNormalTextColor(), true);
+    const auto colourOf = [&](const QModelIndex& index) { return cell.textThemedColor({}, index); };
+
+    EXPECT_NE(colourOf(indexOf(xref("Site"))), quiet);
+    EXPECT_NE(colourOf(indexOf("External References")), quiet);
+    EXPECT_EQ(colourOf(indexOf(xref("Site/Trees"))), quiet);
+    EXPECT_EQ(colourOf(indexOf(xref("Trees"))), quiet) << "Site needs it too";
+    EXPECT_EQ(colourOf({}), quiet) << "no row";
 }
 
 TEST_F(TreeView, SameStateMeansDrawingsOfOneKindOnly)
