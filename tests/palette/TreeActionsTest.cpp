@@ -200,6 +200,16 @@ TEST_F(TreeActions, InAnUnnamedDrawingARelativePathWaitsAndAMissingFileKeepsItsP
     EXPECT_FALSE(kvedIsMarkedForDelayXRefRelativePathResolve(blockId(L"Gone")));
 }
 
+TEST_F(TreeActions, EditingInPlaceNeedsAnInsertToPick)
+{
+    project.writeDrawing("Site.dwg");
+    open(R"("xrefs": [{"name": "Site", "path": "./Site.dwg"}])");
+
+    row(xref("Site")).onEditInPlace();
+    EXPECT_EQ(queuedLines(), Texts{});
+    EXPECT_TRUE(korvel::pickedEntities(document()).empty());
+}
+
 TEST_F(TreeActions, ReloadingAChangedDrawingOffersToCompare)
 {
     const struct {
