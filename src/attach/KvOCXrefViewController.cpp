@@ -38,7 +38,9 @@ void KvOCXrefViewController::doInit()
     KvDbObjectId geoData;
     m_bSourceHasGeoData = curDwg() && kvdbGetGeoDataObjId(curDwg(), geoData) == Korv::kOk;
     mpCoreData.drawingFolder = currentDrawingFolder();
-    m_pathType = KvRxVariablesDictionary::getInt16(L"REFPATHTYPE", kRelativePath);
+    // The variable takes any number, and one that names no path type would show one path and store another.
+    const short refPathType = KvRxVariablesDictionary::getInt16(L"REFPATHTYPE", kRelativePath);
+    m_pathType = refPathType >= kNoPath && refPathType <= kFullPath ? refPathType : int{kRelativePath};
     m_insertPointZ = csps().localElevation();
     m_refType = gXrefType != 0 ? kOverlay : kAttachment;
     m_specifyLocationOnScreen = s_bDefInsertPrompt;

@@ -81,6 +81,17 @@ TEST_F(AttachDialog, RemembersWhatWasConfirmedButTakesThePathTypeFromTheHost)
     });
 }
 
+TEST_F(AttachDialog, TakesAPathTypeVariableThatNamesNoneAsRelative)
+{
+    open();
+    run(L"SETVAR REFPATHTYPE 7");
+    attach({"a/Plan.dwg"}, [](const ShownDialog& dialog) {
+        EXPECT_EQ(dialog.field<QComboBox>("pathType").currentIndex(), kRelativePath);
+        EXPECT_EQ(dialog.detail("Saved path"), "./a/Plan.dwg");
+    });
+    EXPECT_EQ(savedPaths(), "Plan=./a/Plan.dwg");
+}
+
 TEST_F(AttachDialog, ListsLoadedReferencesAndChangesThePathOfTheEntryShown)
 {
     open(attaching({"Site", "Gone"}));
