@@ -4,11 +4,14 @@
 #include "attach/AttachDialog.h"
 #include "attach/KvOCXrefViewController.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using enum KvOCXrefViewController::PathType;
 
@@ -107,6 +110,26 @@ TEST_F(AttachDialog, ListsLoadedReferencesAndChangesThePathOfTheEntryShown)
     });
     EXPECT_EQ(savedPaths(), "Site=./Site.dwg Gone=./Gone.dwg");
     EXPECT_EQ(saved("model").at(2)["insert"], "Site");
+}
+
+TEST_F(AttachDialog, WithNoFilesOffersTheReferencesAndAttachesTheOneShown)
+{
+    project.writeDrawing("Grid.dwg");
+    open(attaching({"Site", "Grid"}));
+    QStringList entries;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(window);
+        const ShownDialog dialog{*window};
+        entries = dialog.entries();
+        shown = dialog.field<QListWidget>("xrefItems").currentItem()->text();
+        dialog.press(Qt::Key_Return);
+    });
+    XAttachUI({});
+    EXPECT_EQ(entries, QStringList({"Site", "Grid"}));
+    EXPECT_EQ(savedPaths(), "Site=./Site.dwg Grid=./Grid.dwg");
+    EXPECT_EQ(saved("model").at(2)["insert"], shown);
 }
 
 TEST_F(AttachDialog, AttachesAFileAddedToTheList)
