@@ -132,6 +132,23 @@ TEST_F(AttachDialog, WithNoFilesOffersTheReferencesAndAttachesTheOneShown)
     EXPECT_EQ(saved("model").at(2)["insert"], shown);
 }
 
+TEST_F(AttachDialog, KeepsItsDrawingCurrentWhileItIsUp)
+{
+    project.writeDrawing("Other.dwg");
+    KvApDocument& other = openFile("Other.dwg");
+    const KvApDocument& main = open();
+    for (const bool confirmed : {false, true})
+        attach({"Site.dwg"}, [&](const ShownDialog& dialog) {
+            korvel::activateDrawing(&other);
+            EXPECT_EQ(&document(), &main);
+            if (!confirmed)
+                dialog.press(Qt::Key_Escape);
+        });
+    EXPECT_EQ(savedPaths(), "Site=./Site.dwg");
+    korvel::activateDrawing(&other);
+    EXPECT_EQ(&document(), &other);
+}
+
 TEST_F(AttachDialog, AttachesAFileAddedToTheList)
 {
     open();
