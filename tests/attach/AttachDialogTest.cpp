@@ -199,11 +199,17 @@ TEST_F(AttachDialog, GivesSeveralFilesDistinctNamesAndOnePlacement)
                EXPECT_EQ(dialog.detail("Saved path"), "Varies");
                for (const char* name : {"specifyLocationOnScreen", "blockName", "useGeoData", "addFile"})
                    EXPECT_FALSE(dialog.field(name).isEnabled()) << name;
+               dialog.choose("refType", 1);
                dialog.type("insertPointX", "7");
+               dialog.type("scaleY", "2");
+               dialog.type("rotAngle", "45");
            });
     EXPECT_EQ(savedPaths(), "Plan=./a/Plan.dwg Plan2=./b/Plan.dwg Plan3=./c/plan.dwg Xref1=./x=1.dwg Xref2=./x=2.dwg");
-    for (const QJsonValue insert : saved("model"))
-        EXPECT_EQ(insert["at"][0], 7);
+    for (const QJsonValue xref : saved("xrefs"))
+        EXPECT_TRUE(xref["overlay"].toBool()) << xref["name"].toString().toStdString();
+    EXPECT_EQ(savedInserts(), "Plan at 7,0,0 scale 1,2,1 rotation 45\nPlan2 at 7,0,0 scale 1,2,1 rotation 45\n"
+                              "Plan3 at 7,0,0 scale 1,2,1 rotation 45\nXref1 at 7,0,0 scale 1,2,1 rotation 45\n"
+                              "Xref2 at 7,0,0 scale 1,2,1 rotation 45");
     EXPECT_EQ(frontend.printed.find(L"in use"), KvString::npos) << "the host had to part two names";
 }
 
