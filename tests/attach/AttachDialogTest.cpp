@@ -220,6 +220,23 @@ TEST_F(AttachDialog, AttachesSeveralFilesThatShrinkToOne)
     EXPECT_EQ(savedPaths(), "Site=./Site.dwg");
 }
 
+TEST_F(AttachDialog, PlacesFilesBeyondTheGeographicRecordsAsChosen)
+{
+    open();
+    KvXrefDialogData data;
+    data.inputFiles = {project.path("Site.dwg"), project.path("a/Plan.dwg")};
+    data.blockNames = {L"Site", L"Plan"};
+    data.geoRecords = {{.rotation = 90, .insertionPoint = {1, 2, 3}, .scale = 4}};
+    KorvXrefAttach& shared = *data.attachRequest;
+    shared.pointOnScreen = false;
+    shared.geolocation = true;
+    shared.insertionPoint = {5, 6, 7};
+    shared.scale = {2, 2, 2};
+
+    HandleMultiXrefFiles(data, /*several*/ true);
+    EXPECT_EQ(savedInserts(), "Site at 1,2,3 scale 4,4,4 rotation 90\nPlan at 5,6,7 scale 2,2,2 rotation 0");
+}
+
 TEST_F(AttachDialog, StoresAUrlInFullUnderAGeneratedName)
 {
     open();
