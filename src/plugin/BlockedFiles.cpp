@@ -18,10 +18,18 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
 using Paths = std::vector<std::wstring>;
+
+// What one look at the drawing found. A definition whose file was granted already is no concern of a grant: if it is
+// not loaded, the person unloaded it, and it stays so whatever folder is granted next.
+struct Findings {
+    Paths deniedPaths; // A file that is referenced twice is listed twice.
+    std::unordered_set<KvDbObjectId> granted;
+};
 
 constexpr double kBalloonMilliseconds = 12000.0;
 
@@ -124,38 +132,42 @@ void enumerateUnderlay(Visit visit)
 }
 
 // What is not loaded but granted was merely unloaded, or is damaged.
-void addUnlessGranted(Paths& paths, const std::wstring& path)
+void addUnlessGranted(Findings& findings, const KvDbObject& definition, const std::wstring& path)
 {
-    if (!path.empty() && !KvPathAccessList::getCache().isGranted(path))
-        paths.push_back(path);
+    if (path.empty())
+        return;
+    if (KvPathAccessList::getCache().isGranted(path))
+        findings.granted.insert(definition.objectId());
+    else
+        findings.deniedPaths.push_back(path);
 }
 
-void getAccessDeniedXrefsCallback(Paths& paths, const KvDbObjectId&, const std::wstring& savedPath)
+void getAccessDeniedXrefsCallback(Findings& findings, const KvDbObjectId&, const std::wstring& savedPath)
 {
-    paths.push_back(savedPath);
+    findings.deniedPaths.push_back(savedPath);
 }
 
-void getAccessDeniedImagesCallback(Paths& paths, KvDbRasterImageDef& definition, const std::wstring&)
+void getAccessDeniedImagesCallback(Findings& findings, KvDbRasterImageDef& definition, const std::wstring&)
 {
     if (definition.upgradeOpen() != Korv::kOk)
         return;
-    addUnlessGranted(paths, Util::MakeWideString(definition.searchForActivePath()));
+    addUnlessGranted(findings, definition, Util::MakeWideString(definition.searchForActivePath()));
     definition.downgradeOpen();
 }
 
-void getAccessdeniedUnderlaysCallback(Paths& paths, KvDbUnderlayDefinition&, const std::wstring& activePath)
+void getAccessdeniedUnderlaysCallback(Findings& findings, KvDbUnderlayDefinition& definition,
+                                      const std::wstring& activePath)
 {
-    addUnlessGranted(paths, activePath);
+    addUnlessGranted(findings, definition, activePath);
 }
 
-// A file that is referenced twice is listed twice.
-Paths getAccessDeniedPaths()
+Findings getAccessDeniedPaths()
 {
-    Paths paths;
-    enumerateBlockedXrefs(std::bind_front(getAccessDeniedXrefsCallback, std::ref(paths)));
-    enumerateImages(std::bind_front(getAccessDeniedImagesCallback, std::ref(paths)));
-    enumerateUnderlay(std::bind_front(getAccessdeniedUnderlaysCallback, std::ref(paths)));
-    return paths;
+    Findings findings;
+    enumerateBlockedXrefs(std::bind_front(getAccessDeniedXrefsCallback, std::ref(findings)));
+    enumerateImages(std::bind_front(getAccessDeniedImagesCallback, std::ref(findings)));
+    enumerateUnderlay(std::bind_front(getAccessdeniedUnderlaysCallback, std::ref(findings)));
+    return findings;
 }
 
 void resetAccessDeniedXrefsCallback(const Paths& granted, KvDbObjectIdArray& toReload, const KvDbObjectId& blockId,
@@ -168,31 +180,33 @@ void resetAccessDeniedXrefsCallback(const Paths& granted, KvDbObjectIdArray& toR
     toReload.push_back(blockId);
 }
 
-void updateAccessDeniedImagesCallback(const Paths& granted, KvDbRasterImageDef& definition,
+void updateAccessDeniedImagesCallback(const Paths& granted, const Findings& before, KvDbRasterImageDef& definition,
                                       const std::wstring& activePath)
 {
-    if (!isPathPrefixedAmongList(activePath, granted) || definition.upgradeOpen() != Korv::kOk)
+    if (before.granted.contains(definition.objectId()) || !isPathPrefixedAmongList(activePath, granted) ||
+        definition.upgradeOpen() != Korv::kOk)
         return;
     definition.unload(/*modifyDatabase=*/true);
     definition.load();
     definition.downgradeOpen();
 }
 
-void updateAccessDeniedUnderlaysCallback(const Paths& granted, KvDbUnderlayDefinition& definition,
-                                         const std::wstring& activePath)
+void updateAccessDeniedUnderlaysCallback(const Paths& granted, const Findings& before,
+                                         KvDbUnderlayDefinition& definition, const std::wstring& activePath)
 {
-    if (isPathPrefixedAmongList(activePath, granted) && definition.upgradeOpen() == Korv::kOk)
+    if (!before.granted.contains(definition.objectId()) && isPathPrefixedAmongList(activePath, granted) &&
+        definition.upgradeOpen() == Korv::kOk)
         FvxUtil::UnderlayRef::Reload(&definition, /*forceUnload=*/true);
 }
 
-void reloadGranted(const Paths& grantedPaths)
+void reloadGranted(const Paths& grantedPaths, const Findings& before)
 {
     const Paths granted = asPrefixList(grantedPaths);
     KvDbObjectIdArray blockIds;
     enumerateBlockedXrefs(std::bind_front(resetAccessDeniedXrefsCallback, std::cref(granted), std::ref(blockIds)));
     kvedXrefReload(blockIds, /*quiet=*/true, nullptr);
-    enumerateImages(std::bind_front(updateAccessDeniedImagesCallback, std::cref(granted)));
-    enumerateUnderlay(std::bind_front(updateAccessDeniedUnderlaysCallback, std::cref(granted)));
+    enumerateImages(std::bind_front(updateAccessDeniedImagesCallback, std::cref(granted), std::cref(before)));
+    enumerateUnderlay(std::bind_front(updateAccessDeniedUnderlaysCallback, std::cref(granted), std::cref(before)));
 }
 
 void showBalloon(std::size_t blockedCount)
@@ -214,22 +228,22 @@ void showBalloon(std::size_t blockedCount)
 
 bool handleAccessDeniedXrefs(bool check)
 {
-    const Paths offered = check ? getAccessDeniedPaths() : Paths();
-    if (offered.empty())
+    const Findings offered = check ? getAccessDeniedPaths() : Findings();
+    if (offered.deniedPaths.empty())
         return true;
 
     KvApPathAccessRequestDialogParams request;
-    request.setRequestPaths(offered);
+    request.setRequestPaths(offered.deniedPaths);
     if (KvApHostDialogPathAccessRequest::instance().show(request) != 0)
         return true;
     if (!request.grantedPaths().empty()) {
-        reloadGranted(request.grantedPaths());
+        reloadGranted(request.grantedPaths(), offered);
         RefreshXrefMgr();
     }
 
     // The person has seen the offered paths, and is not troubled with those again.
-    const std::set<std::wstring_view> seen(offered.begin(), offered.end());
-    const Paths stillBlocked = getAccessDeniedPaths();
+    const std::set<std::wstring_view> seen(offered.deniedPaths.begin(), offered.deniedPaths.end());
+    const Paths stillBlocked = getAccessDeniedPaths().deniedPaths;
     if (std::ranges::all_of(stillBlocked, [&](const std::wstring& path) { return seen.contains(path); }))
         return true;
     showBalloon(stillBlocked.size());

@@ -96,4 +96,17 @@ TEST_F(BlockedFiles, NewlyUncoveredFilesBringABalloonThatAsksAgain)
     EXPECT_EQ(frontend.balloons.size(), 1u);
 }
 
+TEST_F(BlockedFiles, AGrantOfAWiderFolderLeavesWhatThePersonUnloadedAlone)
+{
+    frontend.grants = {Texts{project.path()}};
+    open(R"("images": [{"name": "Aerial", "path": "./Shut/Aerial.png"},
+                       {"name": "Logo", "path": "./Open/Logo.png", "unloaded": true}],
+            "underlays": [{"kind": "pdf", "name": "Notes", "path": "./Open/Notes.pdf", "unloaded": true},
+                          {"kind": "pdf", "name": "Survey", "path": "./Other/Survey.pdf"}])");
+    EXPECT_TRUE(isLoaded<KvDbRasterImageDef>(L"Aerial"));
+    EXPECT_TRUE(isLoaded<KvDbUnderlayDefinition>(L"Survey"));
+    EXPECT_FALSE(isLoaded<KvDbRasterImageDef>(L"Logo"));
+    EXPECT_FALSE(isLoaded<KvDbUnderlayDefinition>(L"Notes"));
+}
+
 } // namespace
