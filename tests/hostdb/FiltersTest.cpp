@@ -61,4 +61,23 @@ TEST_F(FiltersTest, AFilterStringPairsDescriptionsWithPatterns)
               L"Spreadsheet (*.xls,*.xlsx)\0*.xls;*.xlsx\0Nothing ()\0\0All files (*.*)\0*.*\0\0"s);
 }
 
+// Without its texts no list knows a single extension, so none of them may pass for the all-files pattern either;
+// and a list made then is made again once the texts are back.
+TEST_F(FiltersTest, WithoutItsTextsNoListTakesAnyExtension)
+{
+    const KvResourceHandle texts = GetResourceInstance();
+    SetResourceInstance(nullptr);
+    Types::Forget();
+    for (const wchar_t* extension : {L"dwg", L"pdf", L"txt"}) {
+        EXPECT_FALSE(Types::IsDwgType(extension)) << kvutToUtf8(extension);
+        EXPECT_FALSE(Types::IsPdfType(extension)) << kvutToUtf8(extension);
+        EXPECT_FALSE(Types::AllFiles().FindExtension(extension)) << kvutToUtf8(extension);
+    }
+
+    SetResourceInstance(texts);
+    Types::Forget();
+    EXPECT_TRUE(Types::IsDwgType(L"dwg"));
+    EXPECT_FALSE(Types::IsDwgType(L"txt"));
+}
+
 } // namespace

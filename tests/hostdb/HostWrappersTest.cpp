@@ -147,6 +147,14 @@ TEST_F(KvedTest, NeverAnswersAShortenedPath)
     EXPECT_EQ(found, L"");
 }
 
+TEST_F(KvedTest, QueuesAnExpressionInParenthesesWithoutReadingItsPercentSigns)
+{
+    frontend.printed.clear();
+
+    EXPECT_EQ(kved::QueueExpr(L"princ \"%1 100%s\""), Korv::kResultError);
+    EXPECT_EQ(frontend.printed, L"This host runs no scripts: (princ \"%1 100%s\")\n");
+}
+
 using GuardedTest = HostTest;
 
 TEST_F(GuardedTest, TurnsAnyExceptionIntoAMessageAndTheFallback)
