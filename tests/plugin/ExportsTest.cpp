@@ -37,6 +37,29 @@ TEST_F(Exports, TheGlobalsHaveTheirFirstValues)
     EXPECT_EQ(exported<void*()>("hResDllKvArray")(), nullptr);
 }
 
+// Other modules find these under their namespaced names, so each must leave the module with its text.
+TEST_F(Exports, TheServiceNamesOfTheSiblingModulesAreThere)
+{
+    const std::pair<std::string, const wchar_t*> constants[] = {
+        {"kAddinService", L"PeKvAddinService"},
+        {"kOvikIntService", L"OvikInterfaceService"},
+        {"kTYBService", L"OvikTYBService"},
+        {"kStartupService", L"PeKvStartupService"},
+        {"kOvikSvcService", L"OvikServiceService"},
+        {"kPeKvSvcService", L"PeKvServiceService"},
+        {"kKvYOXService", L"KvYOXService"},
+        {"kKvMeService", L"KvMeServices"},
+        {"kKvmAddinService", L"KvmAddinService"},
+        {"kPublishService", L"VndrPublish"},
+        {"kVerticalsService", L"PeKvVerticalsService"},
+        {"kKveAddinService", L"KveAddinService"},
+    };
+    for (const auto& [name, service] : constants) {
+        const std::string mangled = "_ZN6Module" + std::to_string(name.size()) + name + "E";
+        EXPECT_STREQ(exported<const wchar_t* const>(mangled), service) << name;
+    }
+}
+
 TEST_F(Exports, ThePalettesEntriesCopeWithoutADrawingOrAPalette)
 {
     exported<void()>("RefreshXrefPalette")();
