@@ -71,6 +71,21 @@ TEST_F(DetailsPanel, ClickingAnotherRowCommitsTheEditToItsOwn)
     EXPECT_EQ(field("referenceName").text(), "B");
 }
 
+TEST_F(DetailsPanel, ARenamedDrawingIsReadAgainWhetherOrNotTheHostTookTheName)
+{
+    openTwoReferences();
+    const KvDbObjectId a = blockId(L"A");
+    const std::pair<QString, KvString> cases[] = {{"B", L"A"}, {"Annex", L"Annex"}};
+    for (const auto& [typed, kept] : cases) {
+        select(QString::fromStdWString(FvxUtil::BlockTableRecord::Name(a, false)));
+        const long loads = korvel::callCounts().loads;
+        type("referenceName", typed);
+        QTest::keyClick(&field("referenceName"), Qt::Key_Return);
+        EXPECT_EQ(FvxUtil::BlockTableRecord::Name(a, false), kept);
+        EXPECT_GT(korvel::callCounts().loads, loads) << typed.toStdString();
+    }
+}
+
 TEST_F(DetailsPanel, AChosenFileGoesToTheRowItWasChosenFor)
 {
     struct Meddler : RecordingFrontend {

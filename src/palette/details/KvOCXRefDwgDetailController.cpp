@@ -96,11 +96,11 @@ void KvOCXRefDwgDetailController::rename(const std::wstring& oldName, const std:
     runPaletteOperation([&, id = objectId()](KvApDocument& document) {
         if (!id.database())
             return;
-        if (renameSymbol(id.database(), kBlockSymbol, oldName, newName) == Korv::kOk) {
+        // The record takes only a name that the host took, or the next rename would hit the reference that has it.
+        if (renameSymbol(id.database(), kBlockSymbol, oldName, newName) == Korv::kOk)
             setDisplayName(newName);
-            if (FvxUtil::Xref::Reload(id) == Korv::kOk)
-                redraw(document);
-        }
+        if (FvxUtil::Xref::Reload(id) == Korv::kOk)
+            redraw(document);
         container().refreshBriefView();
     });
 }
