@@ -255,6 +255,11 @@ TEST_F(TreeActions, ComparingReloadsFirstUnlessTheNameCouldRunCommands)
     choose(xref("Site"), "Compare/Recent Changes");
     EXPECT_EQ(queuedLines(), Texts{"^C^C_XCOMPARE Site$$ (echo)"});
     EXPECT_GT(korvel::callCounts().loads, loads);
+
+    frontend.answers = {kAnswerYes};
+    choose(xref("X\n_ERASE"), "Reload");
+    EXPECT_EQ(frontend.tasks.size(), 0U) << "no offer to compare what cannot be named";
+    EXPECT_EQ(queuedLines(), Texts{"^C^C_XCOMPARE Site$$ (echo)"});
 }
 
 TEST_F(TreeActions, NothingHappensWithoutOneSelectedRowOrWithoutADocument)

@@ -322,11 +322,13 @@ void KvOCDwgXrefTreeNodeItem::promptXrefCompare()
         compareVariable(SysVar::kXCompareEnable) != kCompareOffered)
         return;
 
+    // Nothing is offered that could not be done.
+    const auto line = compareLine(title());
+    if (!line)
+        return;
     VnHostTaskDialog offer;
     offer.loadFromFile(L"/KvTaskDialogs;component/TaskDialogs.xaml", L"XrefCompare.Reload", nullptr, 0);
-    if (offer.showDialog({tgmw_korvMainWnd()}) == kAnswerNo)
-        return;
-    if (const auto line = compareLine(title()))
+    if (offer.showDialog({tgmw_korvMainWnd()}) != kAnswerNo)
         line->queue(NamedLine::kEcho);
 }
 
