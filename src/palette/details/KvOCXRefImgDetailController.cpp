@@ -101,6 +101,7 @@ void KvOCXRefImgDetailController::rename(const std::wstring& oldName, const std:
         setDisplayName(newName);
         if (const Definition definition(id, KvDb::kWrite); definition)
             FvxUtil::RasterImage::Reload(definition.object());
+        // The dictionary holds the new name even when the picture could not be read again, and the tree must say so.
         container().refreshBriefView();
     });
 }
