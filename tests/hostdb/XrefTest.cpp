@@ -68,7 +68,7 @@ TEST_F(XrefTest, CountsInsertsByWhereTheyLieAndWhetherTheyLive)
 {
     project.writeDrawing("Counted.dwg", R"(
         "xrefs": [{"name": "Site", "path": "./Site.dwg"}, {"name": "Core", "path": "./Core.dwg"}],
-        "blocks": [{"name": "Doomed", "entities": [{"insert": "Core"}]}],
+        "blocks": [{"name": "Doomed", "entities": [{"insert": "Core", "tag": "doomed"}]}],
         "model": [{"insert": "Site"}, {"insert": "Core"}, {"insert": "Core"}, {"insert": "Core", "tag": "erased"}])");
     openFile("Counted.dwg");
     const LockedForTest lock;
@@ -81,6 +81,15 @@ TEST_F(XrefTest, CountsInsertsByWhereTheyLieAndWhetherTheyLive)
     EXPECT_EQ(count(false, true), 3);
     EXPECT_EQ(elsewhere, 1);
     EXPECT_EQ(count(true, false), 4);
+    {
+        // An owner that cannot be read may be on its way out; an insert that cannot be read is given the benefit
+        // of the doubt.
+        const auto busyOwner = writing<KvDbBlockTableRecord>(blockId(L"Doomed"));
+        EXPECT_EQ(count(false, true), 2);
+        EXPECT_EQ(count(false, false), 3);
+        const auto busyInsert = writing<KvDbEntity>(entityId(L"doomed"));
+        EXPECT_EQ(count(false, true), 3);
+    }
     writing<KvDbBlockTableRecord>(blockId(L"Doomed"))->erase();
     EXPECT_EQ(count(false, true), 2);
 }
