@@ -84,6 +84,21 @@ TEST_F(DataLinkTest, FillsItsRecord)
     EXPECT_EQ(record.FullFileName(), project.path("Data/Costs.xlsx"));
 }
 
+TEST_F(DataLinkTest, ALinkWithoutANameGetsItsStatusAlone)
+{
+    project.writeDrawing("Unnamed.dwg", R"("dataLinks": [{"name": "", "path": "./Data/Costs.xlsx"}])");
+    openFile("Unnamed.dwg");
+    const KvDbObjectIdArray links = database().getDataLinkManager()->dataLinks();
+    ASSERT_EQ(links.size(), 1u);
+    Attachment::FileData record;
+
+    EXPECT_FALSE(DataLink::GetFileStatus(reading<KvDbDataLink>(links[0]).object(), record));
+    EXPECT_EQ(record.FileDataStatus(), kUnreferenced);
+    EXPECT_EQ(record.DisplayName(), L"");
+    EXPECT_EQ(record.FullFileName(), L"");
+    EXPECT_NE(record.MostRecent(), Attachment::kMostRecentInMemory);
+}
+
 TEST_F(DataLinkTest, NeedsReloadingFromTheSecondItsSourceChangesUntilItIsUpdated)
 {
     project.touch("Data/Costs.xlsx", -1);
