@@ -73,6 +73,44 @@ TEST_F(ImageInfoFormatTest, MeasuresAnImageWithoutUnitsInTheProductsOwn)
     EXPECT_STREQ(format.defaultSizeText(), L"1.00 × 0.75 100%s units");
 }
 
+TEST_F(ImageInfoFormatTest, NamesTheColourSystemOfEachKindOfPicture)
+{
+    const struct {
+        const char* file;
+        std::string contents;
+        KvString system, depth;
+    } cases[] = {
+        {"Mono.pbm", "P1\n2 1\n0 1\n", L"Black and white", L"1"},
+        {"Grey.pgm", "P2\n2 1\n255\n0 128\n", L"Greyscale", L"8"},
+        {"Few.xpm", "/* XPM */\nstatic char *few[] = {\"2 1 2 1\", \"a c #000000\", \"b c #FFFFFF\", \"ab\"};\n",
+         L"Indexed colour", L"8"},
+        {"Scan.png", "", L"RGB colour", L"24"},
+        // Its header gives a size but no pixel format, so it has no colour system; its depth is still shown.
+        {"Dot.gif",
+         std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00"
+                     "\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+                     43),
+         L"", L"0"},
+    };
+    std::string images;
+    for (const auto& c : cases) {
+        if (!c.contents.empty())
+            project.write(c.file, c.contents);
+        korvel::grantAccess(project.path(c.file));
+        images +=
+            std::string(images.empty() ? "" : ",") + R"({"name": ")" + c.file + R"(", "path": "./)" + c.file + "\"}";
+    }
+    project.writeDrawing("Pictures.dwg", R"("images": [)" + images + "]");
+    openFile("Pictures.dwg");
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(format.apply(snapshot(kvutFromUtf8(c.file))));
+        EXPECT_EQ(format.colorSystemText(), c.system);
+        EXPECT_EQ(format.colorDepthText(), c.depth);
+    }
+}
+
 TEST_F(ImageInfoFormatTest, ShowsAFilesSizeInWholeUnits)
 {
     const std::pair<std::uintmax_t, KvString> cases[] = {
