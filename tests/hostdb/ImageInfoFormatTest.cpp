@@ -56,6 +56,11 @@ TEST_F(ImageInfoFormatTest, DescribesALoadedImageAndForgetsItForTheNext)
          {format.fileDateText(), format.fileSizeText(), format.colorSystemText(), format.colorDepthText()})
         EXPECT_STREQ(text, L"");
 
+    // Its file is there, but its date and size are only shown once it is loaded.
+    ASSERT_TRUE(format.apply(snapshot(L"Plain")));
+    EXPECT_STREQ(format.fileDateText(), L"");
+    EXPECT_STREQ(format.fileSizeText(), L"");
+
     EXPECT_FALSE(format.apply(ImageInfo()));
     EXPECT_FALSE(format.isValid());
     EXPECT_STREQ(format.nameText(), L"");
