@@ -126,6 +126,20 @@ TEST_F(TreeView, OnlyAQuickDoubleClickOnADrawingsCellOpensIt)
     EXPECT_TRUE(korvel::highlightedPaths(first).empty());
 }
 
+// Where the platform counts a double click in less time than the tree does, the second press comes as a plain one.
+TEST_F(TreeView, TwoPlainPressesWithinTheIntervalAreADoubleClick)
+{
+    openOneOfEach();
+    click(centreOf(xref("Site")), 1000);
+    click(centreOf(xref("Site")), 1350);
+    EXPECT_EQ(korvel::documents().size(), 1U);
+
+    click(centreOf(xref("Site")), 5000);
+    click(centreOf(xref("Site")), 5250);
+    goIdle();
+    EXPECT_EQ(document().fileName(), project.path("Site.dwg"));
+}
+
 TEST_F(TreeView, ADoubleClickOnAMissingDrawingAsksForItsNewPath)
 {
     project.writeDrawing("Site.dwg", attaching({"Inner"}));

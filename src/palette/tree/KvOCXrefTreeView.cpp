@@ -87,18 +87,26 @@ void KvOCXrefTreeView::mousePressEvent(QMouseEvent* event)
 
 void KvOCXrefTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // Two quick clicks on a row's arrow fold and unfold it; they must not open whatever row is selected.
-    const QPoint point = event->position().toPoint();
-    const bool onCell = visualRect(indexAt(point)).contains(point);
-    const bool inTime = m_clickTimer.isActive() && event->timestamp() - m_lastMouseDown <= kDoubleClickInterval;
-    if (event->button() == Qt::LeftButton && onCell && inTime)
+    if (isSecondClick(*event))
         handleDoubleClick();
     else
         mousePressEvent(event);
 }
 
+// Our interval decides, and not the platform's: where that is shorter, the second press comes as a plain one.
+bool KvOCXrefTreeView::isSecondClick(const QMouseEvent& press) const
+{
+    // Two quick clicks on a row's arrow fold and unfold it; they must not open whatever row is selected.
+    const QPoint point = press.position().toPoint();
+    const bool onCell = visualRect(indexAt(point)).contains(point);
+    const bool inTime = m_clickTimer.isActive() && press.timestamp() - m_lastMouseDown <= kDoubleClickInterval;
+    return press.button() == Qt::LeftButton && onCell && inTime;
+}
+
 void KvOCXrefTreeView::awaitSecondClick(const QMouseEvent& press)
 {
+    if (isSecondClick(press))
+        return handleDoubleClick();
     if (m_clickTimer.isActive())
         handleSingleClick();
     m_lastMouseDown = press.timestamp();

@@ -37,6 +37,7 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    bool isSecondClick(const QMouseEvent& press) const;
     void awaitSecondClick(const QMouseEvent& press);
     void handleSingleClick();
     void handleDoubleClick();
