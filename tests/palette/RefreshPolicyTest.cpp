@@ -1,5 +1,6 @@
 #include "ManagerFixture.h"
 
+#include "core/Commands.h"
 #include "hostdb/Kved.h"
 #include "palette/ManagerAccess.h"
 
@@ -72,6 +73,14 @@ TEST_F(RefreshPolicy, HoldsStillWhileAComparisonIsExported)
     EXPECT_EQ(rebuildsBy([&] { run(L"QSAVE"); }), 0);
     EXPECT_EQ(rebuildsBy([] { runAs(L"COMPAREEXPORTWORKER"); }), 1);
     EXPECT_EQ(rebuildsBy(RefreshXrefMgr), 1);
+
+    // An export that stops early has no worker to end it.
+    const std::pair<const char*, std::function<void()>> stops[] = {{"cancelled", [] { korvel::abandonCommand(); }},
+                                                                   {"failed", [] { korvel::failCommand(); }}};
+    for (const auto& [how, stop] : stops) {
+        runAs(L"COMPAREEXPORT", stop);
+        EXPECT_EQ(rebuildsBy(RefreshXrefMgr), 1) << how;
+    }
 }
 
 TEST_F(RefreshPolicy, LetsGoOfADrawingThatClosesDuringAnExport)
