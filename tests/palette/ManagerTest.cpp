@@ -1,4 +1,5 @@
 #include "ManagerFixture.h"
+#include "core/InPlaceEditing.h"
 
 #include "hostdb/Kved.h"
 #include "palette/DockState.h"
@@ -86,10 +87,19 @@ TEST_F(Manager, DockingButtonDoesNothingWhileTheStateIsUnreadable)
 
 TEST_F(Manager, OnlyTheEditOfAReferenceDisablesIt)
 {
-    korvel::beginLongTransaction(open(), KvDbLongTransaction::kBlockEdit, L"Door");
-    EXPECT_TRUE(tree().isEnabled());
-    korvel::beginLongTransaction(*korvel::newDrawing(), KvDbLongTransaction::kReferenceEdit, L"Site");
-    EXPECT_FALSE(tree().isEnabled());
+    KvApDocument& blockEdit = open();
+    for (const bool checkIn : {true, false}) {
+        SCOPED_TRACE(checkIn ? "checked in" : "aborted");
+        const KvDbObjectId block = korvel::beginLongTransaction(blockEdit, KvDbLongTransaction::kBlockEdit, L"Door");
+        EXPECT_TRUE(tree().isEnabled());
+        const KvDbObjectId reference =
+            korvel::beginLongTransaction(*korvel::newDrawing(), KvDbLongTransaction::kReferenceEdit, L"Site");
+        EXPECT_FALSE(tree().isEnabled());
+        korvel::endLongTransaction(block, checkIn);
+        EXPECT_FALSE(tree().isEnabled()) << "the end of a block's edit";
+        korvel::endLongTransaction(reference, checkIn);
+        EXPECT_TRUE(tree().isEnabled());
+    }
 }
 
 TEST_F(Manager, HighlightGoesOffWhenThePersonTurnsAway)
