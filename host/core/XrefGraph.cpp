@@ -54,6 +54,11 @@ void KvDbXrefGraph::clear()
     m_byBlock.clear();
 }
 
+void KvDbXrefGraph::reserve(std::size_t nodes)
+{
+    m_byBlock.reserve(nodes);
+}
+
 Node* KvDbXrefGraph::addNode(Node::Facts facts)
 {
     Node* node = &m_nodes.emplace_back(std::move(facts));
@@ -85,8 +90,10 @@ Korv::ErrorStatus kvdbGetHostDwgXrefGraph(const KvDbDatabase* database, KvDbXref
     const KvString fileName = fileNameOf(database->imp().fileName);
     Node* root = graph.addNode(
         {.name = fileName.substr(0, fileName.rfind(L'.')), .database = const_cast<KvDbDatabase*>(database)});
+    const KvDbObjectIdArray& blocks = findObject(database->blockTableId())->imp().members;
+    graph.reserve(blocks.size());
     std::vector<std::pair<Node*, const KvDbObjectIdArray*>> parents;
-    for (const KvDbObjectId id : findObject(database->blockTableId())->imp().members) {
+    for (const KvDbObjectId id : blocks) {
         const auto* block = static_cast<const KvDbBlockTableRecord*>(findObject(id));
         const auto* xref = stateOf<XrefState>(block);
         if (!xref || block->isErased())

@@ -67,6 +67,8 @@ public:
     void markUnresolvedTrees();
 
     void clear();
+    // Makes room for so many nodes, so that adding them never rebuilds the index of blocks.
+    void reserve(std::size_t nodes);
     KvDbXrefGraphNode* addNode(KvDbXrefGraphNode::Facts facts);
     // An edge from the root marks its end as first-level.
     void addEdge(KvDbXrefGraphNode* from, KvDbXrefGraphNode* to);
