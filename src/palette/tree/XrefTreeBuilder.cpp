@@ -123,9 +123,9 @@ template <class Group>
 void XrefTreeBuilder::addGroupOf(std::initializer_list<FileType::Enum> types)
 {
     addGroup<Group>([&](Item& group) {
-        for (Attachment::FileData& record : m_topLevel)
-            if (std::ranges::find(types, record.FileType()) != types.end())
-                addNonDWGXrefTree(group, record);
+        for (Attachment::FileData* record : m_otherKinds)
+            if (std::ranges::find(types, record->FileType()) != types.end())
+                addNonDWGXrefTree(group, *record);
     });
 }
 
@@ -163,6 +163,8 @@ void XrefTreeBuilder::iterateDwgXrefTree(Item& parent, Records& children)
             addReferencesOf(addDWGXrefTreeNodeItem(parent, record));
         else if (showsAllKinds)
             addNonDWGXrefTree(parent, record);
+        else
+            m_otherKinds.push_back(&record);
     }
 }
 

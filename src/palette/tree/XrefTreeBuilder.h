@@ -46,6 +46,9 @@ private:
     const ContextMenus& m_menus;
     XrefTree m_tree;
     Records m_topLevel;
+    // Those of m_topLevel that are no drawings, met while the drawings' rows are made. The other groups look through
+    // these alone, and not once each through every record of a drawing with thousands of references.
+    std::vector<Attachment::FileData*> m_otherKinds;
     std::unordered_map<KvDbObjectId, bool> m_isBeingWalked; // For each drawing met so far that has references.
     KvDbObjectIdArray m_comparisonCopies;
     std::size_t m_repeatedRows = 0;
