@@ -133,6 +133,8 @@ void XrefTreeBuilder::buildDwgXrefTree()
 {
     KvDbObjectIdArray compared;
     kvdbComparedXref(compared, m_comparisonCopies, nullptr);
+    // Each row looks itself up in these.
+    std::ranges::sort(m_comparisonCopies);
     addGroup<KvOCDwgXrefTreeNodeItem>([this](Item& group) { iterateDwgXrefTree(group, m_topLevel); });
 }
 
@@ -157,7 +159,7 @@ void XrefTreeBuilder::iterateDwgXrefTree(Item& parent, Records& children)
     // The drawing's own images, underlays and links have groups of their own.
     const bool showsAllKinds = parent.depth() >= Item::kTopLevelDepth;
     for (Attachment::FileData& record : children) {
-        if (std::ranges::find(m_comparisonCopies, record.KvdbObjectId()) != m_comparisonCopies.end())
+        if (std::ranges::binary_search(m_comparisonCopies, record.KvdbObjectId()))
             continue;
         if (record.FileType() == FileType::kDwg)
             addReferencesOf(addDWGXrefTreeNodeItem(parent, record));
