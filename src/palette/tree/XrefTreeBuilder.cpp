@@ -11,7 +11,6 @@
 #include "palette/items/KvOCXrefTreeRootItem.h"
 #include "palette/tree/ContextMenus.h"
 #include "requests/AttachmentName.h"
-#include "requests/FilenameAndType.h"
 #include "requests/KorvelChildren.h"
 #include "requests/KorvelStatus.h"
 #include "requests/LocalStatus.h"
@@ -66,7 +65,7 @@ XrefTreeBuilder::Records XrefTreeBuilder::withFacts(Records records) const
     const auto firstLink = std::ranges::find_if(records, isDataLink);
     Records links(std::make_move_iterator(firstLink), std::make_move_iterator(records.end()));
     records.erase(firstLink, records.end());
-    Request::FilenameAndType(*m_document, records);
+    // Naming fills the paths and types first, as each request does for itself.
     Request::AttachmentName(*m_document, records);
     Request::KorvelStatus(*m_document, records, Request::kContextPalette);
     std::ranges::move(links, std::back_inserter(records));
