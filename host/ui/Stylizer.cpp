@@ -88,16 +88,31 @@ public:
     {
         // The size is in device pixels, but the icon hands out its "@2x" image only when asked by ratio.
         const QSize plain = m_icon.availableSizes().value(0, size).boundedTo(size);
-        return m_icon.pixmap(plain, static_cast<double>(size.width()) / std::max(plain.width(), 1), untinted(mode));
+        const QPixmap normal = m_icon.pixmap(plain, static_cast<double>(size.width()) / std::max(plain.width(), 1));
+        if (mode != QIcon::Disabled || normal.isNull())
+            return normal;
+        QPixmap faded(normal.size());
+        faded.setDevicePixelRatio(normal.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(kDisabledOpacity);
+        painter.drawPixmap(0, 0, normal);
+        return faded;
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
-        m_icon.paint(painter, rect, Qt::AlignCenter, untinted(mode));
+        const double opacity = painter->opacity();
+        if (mode == QIcon::Disabled)
+            painter->setOpacity(opacity * kDisabledOpacity);
+        m_icon.paint(painter, rect, Qt::AlignCenter);
+        painter->setOpacity(opacity);
     }
 
 private:
-    static QIcon::Mode untinted(QIcon::Mode mode) { return mode == QIcon::Disabled ? mode : QIcon::Normal; }
+    // The style would grey a disabled icon by the window's brightness, which on the dark theme leaves light ink as
+    // bright as ever. Fading it reads as disabled on either theme, like the disabled text beside it.
+    static constexpr double kDisabledOpacity = 0.4;
 
     QIcon m_icon;
     QString m_name;

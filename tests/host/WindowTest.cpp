@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -126,6 +127,33 @@ TEST(Stylizer, AnIconKeepsItsNameAndHasBothResolutions)
     EXPECT_EQ(icon.pixmap(size, 1).size(), size);
     EXPECT_EQ(icon.pixmap(size, 2).size(), 2 * size);
     EXPECT_TRUE(KvOCStylizer::getImage("no such icon", bundle, "png").isNull());
+}
+
+// How far the icon's most visible pixel stands out from the window behind it.
+int contrastWithWindow(const QIcon& icon, QIcon::Mode mode)
+{
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    QImage image(icon.availableSizes().value(0), QImage::Format_ARGB32_Premultiplied);
+    image.fill(window);
+    QPainter(&image).drawPixmap(0, 0, icon.pixmap(image.size(), 1, mode));
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            most = std::max(most, std::abs(qGray(image.pixel(x, y)) - qGray(window.rgb())));
+    return most;
+}
+
+TEST(Stylizer, ADisabledIconFadesOnEitherTheme)
+{
+    const KvBundle& bundle = KvBundle::withIdentifier(L"KvXref");
+    for (const auto theme : {KvOCStylizer::Theme::kLight, KvOCStylizer::Theme::kDark}) {
+        KvOCStylizer::setTheme(theme);
+        const QIcon icon = KvOCStylizer::getImage("refedit", bundle, "png");
+        const int enabled = contrastWithWindow(icon, QIcon::Normal);
+        EXPECT_LT(contrastWithWindow(icon, QIcon::Disabled), enabled / 2) << (theme == KvOCStylizer::Theme::kDark);
+        EXPECT_EQ(contrastWithWindow(icon, QIcon::Selected), enabled);
+    }
+    KvOCStylizer::setTheme(KvOCStylizer::Theme::kLight);
 }
 
 TEST(TreeNodeItem, ARowThatIsHeldOutlivesATreeOfAnyDepth)
