@@ -1,4 +1,5 @@
 #include "support/HostTest.h"
+#include "ui/window/FileChooser.h"
 #include "ui/window/MainWindow.h"
 
 #include <korvel/Resources.h>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTest>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -127,6 +129,24 @@ TEST(Stylizer, AnIconKeepsItsNameAndHasBothResolutions)
     EXPECT_EQ(icon.pixmap(size, 1).size(), size);
     EXPECT_EQ(icon.pixmap(size, 2).size(), 2 * size);
     EXPECT_TRUE(KvOCStylizer::getImage("no such icon", bundle, "png").isNull());
+}
+
+TEST_F(Window, AFileChooserShowsSizesAndDatesWhole)
+{
+    project.write("Site.dwg", std::string(1000, ' '));
+    korvel::FileChooser chooser(nullptr);
+    chooser.setDirectory(QString::fromStdString(project.utf8Path("")));
+    chooser.resize(720, 460);
+    chooser.show();
+    auto* files = chooser.findChild<QTreeView*>("treeView");
+    QTRY_COMPARE(files->model()->rowCount(files->rootIndex()), 1);
+    const QModelIndex file = files->model()->index(0, 0, files->rootIndex());
+    for (int column = 0; column < files->model()->columnCount(); ++column) {
+        const QString text = file.siblingAtColumn(column).data().toString();
+        if (files->isColumnHidden(column))
+            continue;
+        EXPECT_LT(files->fontMetrics().horizontalAdvance(text), files->columnWidth(column)) << text.toStdString();
+    }
 }
 
 // How far the icon's most visible pixel stands out from the window behind it.

@@ -1,6 +1,7 @@
 #include "ui/window/FileChooser.h"
 
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -23,8 +24,15 @@ FileChooser::FileChooser(QWidget* parent) : QFileDialog(parent)
 {
     setOptions(DontUseNativeDialog | DontUseCustomDirectoryIcons);
     // The desktop guesses a file's type from its extension, and would not call our text drawings what they are.
-    constexpr int kTypeColumn = 2;
-    findChild<QTreeView*>("treeView")->hideColumn(kTypeColumn);
+    enum Column : int { kNameColumn, kSizeColumn, kTypeColumn, kDateColumn };
+    auto* files = findChild<QTreeView*>("treeView");
+    files->hideColumn(kTypeColumn);
+    // With the last column hidden, none would take up the room that is left, and sizes and dates would be elided.
+    QHeaderView* header = files->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+    for (const int column : {kSizeColumn, kDateColumn})
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     const auto* nameField = findChild<QLineEdit*>("fileNameEdit");
     connect(nameField, &QLineEdit::textEdited, this, [this](const QString& text) { m_typed = text; });
     connect(nameField, &QLineEdit::textChanged, this, [this] {
