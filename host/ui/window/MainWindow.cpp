@@ -1,6 +1,7 @@
 #include "ui/window/MainWindow.h"
 
 #include "core/Application.h"
+#include "core/Commands.h"
 #include "core/Disk.h"
 #include "ui/PaneHosting.h"
 #include "ui/canvas/Canvas.h"
@@ -334,7 +335,12 @@ void MainWindow::hideProgress()
 
 bool MainWindow::openOnDesktop(const KvString& path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(path)));
+    // Without a program of the desktop's for it, Qt would only warn on the terminal, and the menu entry would seem
+    // dead.
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(path))))
+        return true;
+    say(inQuotes(path) + L" was not opened: the desktop has no program for it.");
+    return false;
 }
 
 bool MainWindow::showPane(const KvString& identifier, bool show)
