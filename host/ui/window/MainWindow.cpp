@@ -128,7 +128,11 @@ void MainWindow::buildMenus()
     m_drawingActions << addCommand(edit, "&Undo", QKeySequence::Undo, L"U")
                      << addCommand(edit, "&Redo", QKeySequence::Redo, L"REDO");
     edit->addSeparator();
-    m_drawingActions << addCommand(edit, "&Erase", QKeySequence::Delete, L"ERASE");
+    QAction* erase = addCommand(edit, "&Erase", QKeySequence::Delete, L"ERASE");
+    // Delete pressed in a pane is meant for what that pane shows, not for the drawing's selection behind it.
+    erase->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    centralWidget()->addAction(erase);
+    m_drawingActions << erase;
 
     m_drawingActions << addCommand(menuBar()->addMenu("&Insert"), "&Attach Reference…", {}, L"ATTACH");
 
