@@ -119,4 +119,12 @@ TEST_F(Tree, WorksFromTheKeyboardAndOpensADrawingOnADoubleClick)
     EXPECT_EQ(selectedRows().size(), 4U);
 }
 
+TEST_F(Tree, DeleteOnARowLeavesTheDrawingsSelectionAlone)
+{
+    startSample();
+    pick({"aerial"});
+    select("External References/Site");
+    EXPECT_EQ(key("Delete").commands, Lines{});
+}
+
 } // namespace
