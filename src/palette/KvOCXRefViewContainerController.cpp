@@ -77,9 +77,10 @@ QWidget* KvOCXRefViewContainerController::loadView()
     auto* view = new QWidget;
     Ui::XRefViewContainer ui;
     ui.setupUi(view);
-    ui.contentLayout->addWidget(m_xrefViewController->view(), /*stretch=*/1);
     m_toolBar = ui.toolBar;
+    // Its buttons come first, so that Tab meets them before the tree, as they stand on the screen.
     initSegmentToolBar();
+    ui.contentLayout->addWidget(m_xrefViewController->view(), /*stretch=*/1);
     return view;
 }
 

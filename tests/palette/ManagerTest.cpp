@@ -140,3 +140,15 @@ TEST_F(Manager, ToolbarAndDockingImagesFollowTheTheme)
     KvOCStylizer::setTheme(KvOCStylizer::Theme::kLight);
     EXPECT_TRUE(images() == light);
 }
+
+TEST_F(Manager, TabMeetsTheToolbarBeforeTheTree)
+{
+    open();
+    QWidgetList order;
+    for (QWidget* next = manager.view()->nextInFocusChain(); next != manager.view(); next = next->nextInFocusChain())
+        if (manager.view()->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+            order.append(next);
+    const auto at = [&](const char* name) { return order.indexOf(manager.view()->findChild<QWidget*>(name)); };
+    EXPECT_LT(at("attachSegment"), at("detailsSegment"));
+    EXPECT_LT(at("detailsSegment"), at("treeView"));
+}
