@@ -73,7 +73,13 @@ void KvOCXrefViewController::updateView()
     ui.useGeoData->setEnabled(m_bTargetHasGeoData);
     for (QWidget* onScreen : {ui.specifyLocationOnScreen, ui.specifyScaleOnScreen, ui.specifyRotationOnScreen})
         onScreen->setEnabled(oneFile);
+    // A value that is to be given in the drawing cannot be typed here as well.
+    for (QWidget* point : {ui.insertPointX, ui.insertPointY, ui.insertPointZ})
+        point->setEnabled(!m_specifyLocationOnScreen);
+    ui.uniformScale->setEnabled(!m_specifyScaleOnScreen);
+    ui.scaleX->setEnabled(!m_specifyScaleOnScreen);
     for (QWidget* followsX : {ui.scaleY, ui.scaleZ})
-        followsX->setEnabled(!m_uniformScale);
+        followsX->setEnabled(!m_specifyScaleOnScreen && !m_uniformScale);
+    ui.rotAngle->setEnabled(!m_specifyRotationOnScreen);
     ui.placement->setEnabled(!m_bUseGeoLocation);
 }

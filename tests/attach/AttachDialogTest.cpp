@@ -57,6 +57,29 @@ TEST_F(AttachDialog, UniformScaleFollowsX)
     EXPECT_TRUE(s_bDefUniformScale);
 }
 
+TEST_F(AttachDialog, TakesNoTypedValueForWhatIsToBeGivenInTheDrawing)
+{
+    open();
+    attach({"Site.dwg"}, [](const ShownDialog& dialog) {
+        const struct {
+            const char* onScreen;
+            std::vector<const char*> fields;
+        } groups[] = {
+            {"specifyLocationOnScreen", {"insertPointX", "insertPointY", "insertPointZ"}},
+            {"specifyScaleOnScreen", {"uniformScale", "scaleX", "scaleY", "scaleZ"}},
+            {"specifyRotationOnScreen", {"rotAngle"}},
+        };
+        for (const auto& group : groups) {
+            const bool ticked = dialog.field(group.onScreen).property("checked").toBool();
+            for (const bool onScreen : {!ticked, ticked}) {
+                dialog.toggle(group.onScreen);
+                for (const char* field : group.fields)
+                    EXPECT_EQ(dialog.field(field).isEnabled(), !onScreen) << group.onScreen << ' ' << field;
+            }
+        }
+    });
+}
+
 TEST_F(AttachDialog, RemembersWhatWasConfirmedButTakesThePathTypeFromTheHost)
 {
     open();
