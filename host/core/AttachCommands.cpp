@@ -146,8 +146,11 @@ private:
 void askForBlocked(std::vector<KvString> files)
 {
     std::erase_if(files, [](const KvString& file) { return checkReadable(file) != Korv::kFileBlocked; });
-    if (!files.empty())
-        requestAccess(std::move(files));
+    if (files.empty())
+        return;
+    // A granted folder stays granted, and other references in it are found now, even if nothing gets attached.
+    if (const auto folders = requestAccess(std::move(files)); folders && !folders->empty())
+        keepWorkDone();
 }
 
 // The file given, or else those that the person chooses.

@@ -217,13 +217,13 @@ void failCommand(const KvString& reason)
 {
     if (!reason.empty())
         say(reason);
-    if (command() && line().depth > 0)
+    if (command() && line().depth > 0 && !command()->hasDoneWork)
         command()->outcome = &KvEditorReactor::commandFailed;
 }
 
 void abandonCommand()
 {
-    if (command() && line().depth > 0)
+    if (command() && line().depth > 0 && !command()->hasDoneWork)
         command()->outcome = &KvEditorReactor::commandCancelled;
 }
 

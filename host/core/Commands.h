@@ -22,7 +22,8 @@ void askOptional(const KvString& prompt, Answer kind, Continuation next);
 // Each ends the running command when its code returns, and drops the rest of its input.
 void failCommand(const KvString& reason = {});
 void abandonCommand();
-// The running command has done some of its work for good, so cancelling a later prompt ends it in the ordinary way.
+// The running command has done some of its work for good, so a later cancel or failure ends it in the ordinary way:
+// listeners that refresh after a command's end must see what it did.
 void keepWorkDone();
 
 // Whether the answer is the keyword or a beginning of it, with or without "_", in any case.

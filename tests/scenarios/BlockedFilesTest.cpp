@@ -36,4 +36,18 @@ TEST_F(BlockedFiles, AreGrantedOnOpeningAndThenThroughTheBalloon)
     EXPECT_EQ(row("External References/Site/Trees").icon, "dwg_attached");
 }
 
+TEST_F(BlockedFiles, AreShownFoundOnceAFailedAttachHasGrantedTheirFolder)
+{
+    project.write("Shut/Costs.xlsx");
+    project.write("Shut/Notes.dwg");
+    allow("Open");
+    start(R"("dataLinks": [{"name": "Costs", "path": "./Shut/Costs.xlsx"}], "model": [{"table": ["Costs"]}])");
+    ASSERT_EQ(row("Data Links/Costs").icon, "broken_datalink");
+
+    answerGrant({"Shut"});
+    const Reply attaching = command("-XATTACH Shut/Notes.dwg");
+    EXPECT_TRUE(contains(attaching.printed, "was not attached")) << attaching.printed;
+    EXPECT_EQ(row("Data Links/Costs").icon, "datalink");
+}
+
 } // namespace
