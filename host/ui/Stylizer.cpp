@@ -88,7 +88,7 @@ public:
     {
         // The size is in device pixels, but the icon hands out its "@2x" image only when asked by ratio.
         const QSize plain = m_icon.availableSizes().value(0, size).boundedTo(size);
-        const QPixmap normal = m_icon.pixmap(plain, static_cast<double>(size.width()) / std::max(plain.width(), 1));
+        QPixmap normal = m_icon.pixmap(plain, static_cast<double>(size.width()) / std::max(plain.width(), 1));
         if (mode != QIcon::Disabled || normal.isNull())
             return normal;
         QPixmap faded(normal.size());

@@ -93,7 +93,8 @@ TEST_F(ImageInfoFormatTest, NamesTheColourSystemOfEachKindOfPicture)
         // Its header gives a size but no pixel format, so it has no colour system; its depth is still shown.
         {"Dot.gif",
          std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00"
-                     "\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+                     "\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+                     "D\x01\x00;",
                      43),
          L"", L"0"},
     };
