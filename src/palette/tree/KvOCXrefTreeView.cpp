@@ -85,12 +85,10 @@ void KvOCXrefTreeView::mousePressEvent(QMouseEvent* event)
         awaitSecondClick(*event);
 }
 
+// The platform's own double click is a second press like any other: the tree's interval decides what it is.
 void KvOCXrefTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (isSecondClick(*event))
-        handleDoubleClick();
-    else
-        mousePressEvent(event);
+    mousePressEvent(event);
 }
 
 // Our interval decides, and not the platform's: where that is shorter, the second press comes as a plain one.
