@@ -121,6 +121,51 @@ TEST_F(Details, TellNothingOfABlockedFile)
         expectDetails(name, {{"size", ""}, {"date", ""}, {"preview", ""}});
 }
 
+TEST_F(Details, RenameAReferenceWithoutChangingWhetherItIsLoaded)
+{
+    project.writeDrawing("Site.dwg", R"("model": [{"line": [[0, 0], [4, 3]]}])");
+    project.writeDrawing("Annex.dwg");
+    project.writeDrawing("Shed.dwg");
+    project.writeImage("Photo.png");
+    project.writeImage("Logo.png");
+    project.writePdf("Map.pdf");
+    start(R"("xrefs": [{"name": "Site", "path": "./Site.dwg", "unloaded": true},
+                  {"name": "Annex", "path": "./Annex.dwg", "overlay": true, "unloaded": true},
+                  {"name": "Shed", "path": "./Shed.dwg"}],
+        "images": [{"name": "Photo", "path": "./Photo.png", "unloaded": true}, {"name": "Logo", "path": "./Logo.png"}],
+        "underlays": [{"kind": "pdf", "name": "Map", "path": "./Map.pdf", "unloaded": true}],
+        "model": [{"insert": "Site"}, {"insert": "Annex"}, {"insert": "Shed"}, {"image": "Photo"}, {"image": "Logo"},
+                  {"pdf": "Map"}])");
+
+    const struct {
+        std::string group, name, list, icon, status;
+        bool unloaded;
+    } cases[] = {
+        {"External References", "Site", "xrefs", "dwg_unloaded", "Unloaded", true},
+        {"External References", "Annex", "xrefs", "unloaded_overlay", "Unloaded", true},
+        {"External References", "Shed", "xrefs", "dwg_attached", "Loaded", false},
+        {"Images", "Photo", "images", "img_unloaded", "Unloaded", true},
+        {"Images", "Logo", "images", "img_attached", "Loaded", false},
+        {"Underlays", "Map", "underlays", "pdf_unloaded", "Unloaded", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string renamed = "New " + c.name;
+        select(c.group + "/" + c.name);
+        EXPECT_EQ(edit("referenceName", renamed), "");
+        EXPECT_EQ(row(c.group + "/" + renamed).icon, c.icon);
+        EXPECT_EQ(details()["status"], c.status);
+
+        bool found = false;
+        for (const QJsonValue reference : saved()[QString::fromStdString(c.list)].toArray())
+            if (reference["name"] == QString::fromStdString(renamed)) {
+                found = true;
+                EXPECT_EQ(reference["unloaded"].toBool(), c.unloaded);
+            }
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(Details, RenameEachKindUndoably)
 {
     startWithEveryKind();

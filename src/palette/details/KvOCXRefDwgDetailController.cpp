@@ -96,10 +96,13 @@ void KvOCXRefDwgDetailController::rename(const std::wstring& oldName, const std:
     runPaletteOperation([&, id = objectId()](KvApDocument& document) {
         if (!id.database())
             return;
+        // The reload gives the references inside it their new names. One that the person unloaded has none, and must
+        // stay unloaded.
+        const bool unloaded = FvxUtil::Xref::IsUnloaded(*fileData());
         // The record takes only a name that the host took, or the next rename would hit the reference that has it.
         if (renameSymbol(id.database(), kBlockSymbol, oldName, newName) == Korv::kOk)
             setDisplayName(newName);
-        if (FvxUtil::Xref::Reload(id) == Korv::kOk)
+        if (!unloaded && FvxUtil::Xref::Reload(id) == Korv::kOk)
             redraw(document);
         container().refreshBriefView();
     });

@@ -99,7 +99,8 @@ void KvOCXRefImgDetailController::rename(const std::wstring& oldName, const std:
         if (!FvxUtil::ImageDictionary::SetName(oldName, newName))
             return;
         setDisplayName(newName);
-        if (const Definition definition(id, KvDb::kWrite); definition)
+        // Only a picture that is shown is read again under its new name; one that the person unloaded stays so.
+        if (const Definition definition(id, KvDb::kWrite); definition && definition->isLoaded())
             FvxUtil::RasterImage::Reload(definition.object());
         // The dictionary holds the new name even when the picture could not be read again, and the tree must say so.
         container().refreshBriefView();
