@@ -1,6 +1,7 @@
 #include "palette/details/DetailTexts.h"
 
 #include "model/FileData.h"
+#include "operations/RowTooltips.h"
 #include "palette/details/SavePathCheck.h"
 #include "support/HostTest.h"
 
@@ -17,6 +18,22 @@ protected:
 using PathCheck = DetailTexts;
 
 } // namespace
+
+TEST_F(DetailTexts, StatusOfAFileNotGrantedIsWhatItsRowSays)
+{
+    namespace Status = Pelvo::FileDataStatus;
+    const std::pair<Status::Value, const char*> cases[] = {
+        {Status::kLoaded, "Loaded"},
+        {Status::kNotFound, "Not found"},
+        {Status::kAccessDenied, "File access not granted"},
+        {Status::kReadAccessDenied, "File access not granted"},
+        {Status::kReadFailure18, ""},
+        {Status::kStatusNone, ""},
+    };
+    for (const auto& [status, text] : cases)
+        EXPECT_EQ(statusText(status).toStdString(), text) << status;
+    EXPECT_EQ(statusText(Status::kAccessDenied), rowTooltip(XrefTreeNodeStatus::kAccessDenied));
+}
 
 TEST_F(DetailTexts, SizeListsEveryUnitThatIsNotZero)
 {

@@ -108,17 +108,39 @@ TEST_F(Details, ShowTheFactsOfEachKind)
     EXPECT_EQ(details(), Fields{});
 }
 
-TEST_F(Details, TellNothingOfABlockedFile)
+TEST_F(Details, SayOfABlockedFileOnlyWhatItsRowSays)
 {
     project.writeDrawing("Private/Site.dwg", R"("model": [{"line": [[0, 0], [4, 3]]}])");
     project.writeImage("Private/Photo.png");
-    project.write("Public/Notes.txt");
+    project.writePdf("Private/Map.pdf");
+    for (const char* file : {"Private/Sheet.dwf", "Private/Road.dgn", "Private/Costs.xlsx", "Public/Notes.txt"})
+        project.write(file);
     allow("Public");
     start(R"("xrefs": [{"name": "Site", "path": "./Private/Site.dwg"}],
-        "images": [{"name": "Photo", "path": "./Private/Photo.png"}], "model": [{"insert": "Site"}, {"image": "Photo"}])");
+        "images": [{"name": "Photo", "path": "./Private/Photo.png"}],
+        "underlays": [{"kind": "pdf", "name": "Map", "path": "./Private/Map.pdf"},
+                      {"kind": "dwf", "name": "Sheet", "path": "./Private/Sheet.dwf"},
+                      {"kind": "dgn", "name": "Road", "path": "./Private/Road.dgn"}],
+        "dataLinks": [{"name": "Costs", "path": "./Private/Costs.xlsx"}],
+        "model": [{"insert": "Site"}, {"image": "Photo"}, {"pdf": "Map"}, {"dwf": "Sheet"}, {"dgn": "Road"},
+                  {"table": ["Costs"]}])");
 
-    for (const char* name : {"External References/Site", "Images/Photo"})
-        expectDetails(name, {{"size", ""}, {"date", ""}, {"preview", ""}});
+    const std::pair<const char*, const char*> blocked[] = {
+        {"External References/Site", "blocked_attach"},
+        {"Images/Photo", "blocked_image"},
+        {"Underlays/Map", "blocked_pdf"},
+        {"Other Files/Sheet", "blocked_dwf"},
+        {"Other Files/Road", "blocked_dgn"},
+        {"Data Links/Costs", "blocked_datalink"},
+    };
+    for (const auto& [name, icon] : blocked) {
+        EXPECT_EQ(row(name).icon, icon);
+        EXPECT_EQ(row(name).tooltip, "File access not granted") << name;
+        expectDetails(name, {{"status", row(name).tooltip}, {"size", ""}, {"date", ""}});
+        EXPECT_EQ(details()["preview"], "") << name;
+    }
+    // The host never looked into the picture, so there is nothing to tell of its pixels.
+    expectDetails("Images/Photo", {{"pixelWidth", ""}, {"pixelHeight", ""}, {"resolution", ""}, {"defaultSize", ""}});
 }
 
 TEST_F(Details, RenameAReferenceWithoutChangingWhetherItIsLoaded)

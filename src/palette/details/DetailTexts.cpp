@@ -1,6 +1,7 @@
 #include "palette/details/DetailTexts.h"
 
 #include "operations/LocalStrings.h"
+#include "operations/RowTooltips.h"
 
 #include <korvel/Units.h>
 #include <korvel/ui/Conversions.h>
@@ -96,6 +97,9 @@ QString numberedText(TextId id)
 
 QString statusText(Status::Value status)
 {
+    // The row says why it cannot be shown, and the details must not tell it otherwise.
+    if (status == Status::kAccessDenied || status == Status::kReadAccessDenied)
+        return rowTooltip(XrefTreeNodeStatus::kAccessDenied);
     for (const auto& entry : kStatusKeys)
         if (entry.status == status)
             return GetLocalString(entry.key);

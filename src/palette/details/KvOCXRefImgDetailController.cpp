@@ -56,7 +56,9 @@ void KvOCXRefImgDetailController::readFacts()
     FvxUtil::ImageInfo snapshot;
     snapshot.update(definition.object(), fileData()->FileNameWithoutExtension().c_str(), /*xrefIndex=*/0,
                     /*reset=*/true);
-    if (!m_facts.apply(snapshot))
+    // The host knows the type of every file that it has looked into. Of one that it has not, missing or not granted,
+    // nothing is known, and zeros would tell of a picture without pixels.
+    if (snapshot.fileType().empty() || !m_facts.apply(snapshot))
         m_facts.clear();
 }
 
