@@ -133,6 +133,8 @@ QJsonValue Driver::perform(const QString& name, const QJsonArray& words)
         {"plugin", pluginStep},
         {"wait", waitStep},
         {"screenshot", screenshotStep},
+        {"window", windowStep},
+        {"pane-width", paneWidthStep},
         {"palette", paletteStep},
         {"tree", treeStep},
         {"select", selectStep},

@@ -47,6 +47,14 @@ void doubleClick(QWidget& widget, QPoint point)
     QTest::mouseDClick(widget.window()->windowHandle(), Qt::LeftButton, {}, approach(widget, point));
 }
 
+void drag(QWidget& widget, QPoint from, QPoint to)
+{
+    QWindow* window = widget.window()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, approach(widget, from));
+    QTest::mouseMove(window, approach(widget, to));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, approach(widget, to));
+}
+
 void focus(QWidget& widget)
 {
     activate(widget);

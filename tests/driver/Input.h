@@ -21,6 +21,8 @@ QString textOf(const QJsonValue& value);
 void click(QWidget& widget, QPoint point, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers modifiers = {});
 void doubleClick(QWidget& widget, QPoint point);
+// Presses the left button at one point of the widget, moves to the other and lets go.
+void drag(QWidget& widget, QPoint from, QPoint to);
 void focus(QWidget& widget);
 
 // Goes straight to the button, so it also works in a dialog that another click is still waiting for.

@@ -9,7 +9,9 @@
 #include <korvel/ui/Stylizer.h>
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QEventLoop>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
@@ -43,6 +45,22 @@ bool isFirstOf(const QJsonValue& word, const QString& first, const QString& seco
     if (word != first && word != second)
         throw Refusal(first + " or " + second + " is expected");
     return word == first;
+}
+
+QDockWidget* dockedPane()
+{
+    for (QDockWidget* dock : mainWindow().findChildren<QDockWidget*>())
+        if (dock->isVisible() && !dock->isFloating())
+            return dock;
+    return nullptr;
+}
+
+QJsonObject windowFacts()
+{
+    const QDockWidget* pane = dockedPane();
+    return QJsonObject{{"width", mainWindow().width()},
+                       {"height", mainWindow().height()},
+                       {"pane", pane ? QJsonValue(pane->width()) : QJsonValue()}};
 }
 
 } // namespace
@@ -167,6 +185,35 @@ QJsonValue screenshotStep(const QJsonArray& words)
     }
     saveScreenshot(picture, textOf(words[0]));
     return {};
+}
+
+QJsonValue windowStep(const QJsonArray& words)
+{
+    if (!words.isEmpty()) {
+        if (words.size() != 2 || !words[0].isDouble() || !words[1].isDouble())
+            throw Refusal("a width and a height are expected");
+        // The window goes no smaller than its contents allow.
+        mainWindow().resize(words[0].toInt(), words[1].toInt());
+        settle();
+    }
+    return windowFacts();
+}
+
+QJsonValue paneWidthStep(const QJsonArray& words)
+{
+    QDockWidget* pane = dockedPane();
+    if (!pane)
+        throw Refusal("no pane is docked");
+    if (!words[0].isDouble())
+        throw Refusal("a width is expected");
+    // The edge that the person takes lies between the pane and what is beside it.
+    const bool onTheRight = pane->x() > mainWindow().width() / 2;
+    const int edge = onTheRight ? pane->x() - 1 : pane->geometry().right() + 1;
+    const int growth = words[0].toInt() - pane->width();
+    const QPoint from(edge, pane->y() + pane->height() / 2);
+    drag(mainWindow(), from, from + QPoint(onTheRight ? -growth : growth, 0));
+    settle();
+    return windowFacts();
 }
 
 } // namespace driver

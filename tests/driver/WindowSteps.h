@@ -18,5 +18,7 @@ QJsonValue themeStep(const QJsonArray& words);
 QJsonValue pluginStep(const QJsonArray& words);
 QJsonValue waitStep(const QJsonArray& words);
 QJsonValue screenshotStep(const QJsonArray& words);
+QJsonValue windowStep(const QJsonArray& words);
+QJsonValue paneWidthStep(const QJsonArray& words);
 
 } // namespace driver

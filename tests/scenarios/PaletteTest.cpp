@@ -140,6 +140,27 @@ TEST_F(Palette, DocksFloatsAndHides)
     }
 }
 
+TEST_F(Palette, KeepsItsDockedWidthThroughASqueezedWindow)
+{
+    startWithSite();
+    const auto paneWidth = [](const Reply& reply) { return reply.result["pane"].toInt(); };
+    const int given = paneWidth(step({"window"}));
+
+    const Reply smallest = step({"window", 0, 0});
+    ASSERT_LT(paneWidth(smallest), given);
+    EXPECT_EQ(paneWidth(step({"window", 1360, 860})), given);
+
+    // What the person chose outlasts both a squeeze and a trip to a floating window.
+    const int chosen = given + 130;
+    ASSERT_EQ(paneWidth(step({"pane-width", chosen})), chosen);
+    step({"window", 0, 0});
+    EXPECT_EQ(paneWidth(step({"window", 1360, 860})), chosen);
+    click("dockingButton");
+    click("dockingButton");
+    EXPECT_EQ(paneWidth(step({"window"})), chosen);
+    EXPECT_EQ(paneWidth(step({"window", 1500, 900})), chosen);
+}
+
 TEST_F(Palette, HidesAndShowsItsDetails)
 {
     startWithSite();

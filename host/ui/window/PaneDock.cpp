@@ -4,6 +4,9 @@
 #include "ui/PaneHosting.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
 #include <QVBoxLayout>
 
 namespace korvel {
@@ -19,10 +22,14 @@ PaneDock::PaneDock(const KVPaneLayoutItem& pane, QWidget* parent) : QDockWidget(
     setWidget(new QWidget);
     (new QVBoxLayout(widget()))->setContentsMargins({});
     widget()->installEventFilter(this);
+    if (parent)
+        parent->installEventFilter(this);
 }
 
 PaneDock::~PaneDock()
 {
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
     widget()->removeEventFilter(this);
     giveViewBack(m_controller, this);
 }
@@ -47,11 +54,39 @@ bool PaneDock::showView()
     return true;
 }
 
-bool PaneDock::eventFilter(QObject*, QEvent* event)
+bool PaneDock::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ChildRemoved)
+    if (watched == widget() && event->type() == QEvent::ChildRemoved)
         hide();
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        takeWantedWidth();
     return false;
+}
+
+void PaneDock::resizeEvent(QResizeEvent* event)
+{
+    QDockWidget::resizeEvent(event);
+    // Only the person's hand on the edge says how wide the dock is to be: not a window squeezed or stretched, which
+    // has already laid the dock out when its own size comes here, nor the dock's own return to its width.
+    const bool dragged =
+        QGuiApplication::mouseButtons() != Qt::NoButton && parentWidget() && parentWidget()->size() == m_windowSize;
+    if (dragged && !m_restoring && !isFloating() && isVisible())
+        m_wantedWidth = width();
+}
+
+void PaneDock::takeWantedWidth()
+{
+    auto* window = qobject_cast<QMainWindow*>(parentWidget());
+    if (!window)
+        return;
+    m_windowSize = window->size();
+    if (!isVisible() || isFloating() || width() == m_wantedWidth)
+        return;
+    // Laid out at once, so that the dock's new size is not taken for one that the person chose.
+    m_restoring = true;
+    window->resizeDocks({this}, {m_wantedWidth}, Qt::Horizontal);
+    window->layout()->activate();
+    m_restoring = false;
 }
 
 } // namespace korvel
