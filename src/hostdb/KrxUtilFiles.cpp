@@ -127,7 +127,13 @@ bool ModifyXrefSavedPath(KvApDocument& document, const KvDbObjectId& blockId, co
                          const std::wstring& localName)
 {
     const Pelvo::ModelessOperation operation(document, Pelvo::kExternalReferencesName, localName, /*keepUndo=*/true);
-    if (!storeSavedPath(blockId, savedPath) || FvxUtil::Xref::Reload(blockId) != Korv::kOk)
+    // A reference that the person unloaded takes its new path and stays unloaded.
+    const bool unloaded = FvxUtil::BlockTableRecord::Status(blockId) == KvDb::kUnloaded;
+    if (!storeSavedPath(blockId, savedPath))
+        return false;
+    if (unloaded)
+        return true;
+    if (FvxUtil::Xref::Reload(blockId) != Korv::kOk)
         return false;
 
     if (document.isQuiescent())

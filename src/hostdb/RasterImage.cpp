@@ -154,6 +154,13 @@ Korv::ErrorStatus Reload(KvDbRasterImageDef* definition)
     return definition->load();
 }
 
+bool IsUnloaded(const KvDbRasterImageDef& definition)
+{
+    // The host knows the type of every file that it was allowed to look into.
+    return !definition.isLoaded() && !RasterImageDef::ActiveFileName(&definition).empty() &&
+           !Util::MakeWideString(definition.fileType()).empty();
+}
+
 Korv::ErrorStatus Reload(const KvDbObjectId& definitionId)
 {
     const DefinitionPointer definition(definitionId, KvDb::kWrite);

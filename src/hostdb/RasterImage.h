@@ -51,6 +51,8 @@ Korv::ErrorStatus Unload(const KvDbDatabase& database, const Attachment::FileDat
 
 Korv::ErrorStatus Reload(KvDbRasterImageDef* definition);
 Korv::ErrorStatus Reload(const KvDbObjectId& definitionId);
+// Not shown though its file is there to be read: the person unloaded it, and a change is no reason to show it again.
+bool IsUnloaded(const KvDbRasterImageDef& definition);
 Korv::ErrorStatus Reload(const KvDbDatabase& database, const Attachment::FileData& record);
 // Gives a status for each record and answers the first error. A record gets its display name and found path anew,
 // or is cleared when its definition cannot be reached.

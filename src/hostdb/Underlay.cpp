@@ -8,6 +8,8 @@
 #include "hostdb/UpgradedOpen.h"
 #include "model/Path.h"
 
+#include <korvel/Files.h>
+
 namespace FvxUtil {
 
 namespace {
@@ -153,6 +155,13 @@ Korv::ErrorStatus Reload(KvDbUnderlayDefinition* definition, bool forceUnload)
 {
     UnderlayRegeneration regeneration;
     return definition ? reload(*definition, forceUnload, regeneration) : Korv::kNullPointer;
+}
+
+bool IsUnloaded(const KvDbUnderlayDefinition& definition)
+{
+    KvString path;
+    definition.getActiveFileName(path);
+    return !definition.isLoaded() && !path.empty() && KvPathAccessList::getCache().isGranted(path);
 }
 
 Korv::ErrorStatus Reload(const KvDbObjectId& definitionId)

@@ -53,6 +53,8 @@ Korv::ErrorStatus Reload(const KvDbObjectId& definitionId);
 Korv::ErrorStatus Reload(std::vector<Attachment::FileData>& records, std::vector<Korv::ErrorStatus>& statuses);
 
 Korv::ErrorStatus Unload(const KvDbObjectId& definitionId);
+// Not shown though its file is found and granted: the person unloaded it, and a change is no reason to show it again.
+bool IsUnloaded(const KvDbUnderlayDefinition& definition);
 // A record without an id is found by its type and absolute path.
 Korv::ErrorStatus Unload(const KvDbDatabase& database, const Attachment::FileData& record);
 

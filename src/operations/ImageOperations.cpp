@@ -92,9 +92,12 @@ bool SetRasterImageSavedPath(const KvDbObjectId& definitionId, const QString& pa
     PathsSet result = PathsSet::kNot;
     runPaletteOperation([&](KvApDocument&) {
         OpenImage definition(definitionId, KvDb::kWrite);
-        if (definition)
-            result = setPaths(definition, pathToSave.toStdWString(), savedPath.toStdWString());
-        if (result == PathsSet::kAtOnce)
+        if (!definition)
+            return;
+        // A picture that the person unloaded takes its new path and stays unloaded.
+        const bool unloaded = FvxUtil::RasterImage::IsUnloaded(*definition.object());
+        result = setPaths(definition, pathToSave.toStdWString(), savedPath.toStdWString());
+        if (result == PathsSet::kAtOnce && !unloaded)
             FvxUtil::RasterImage::Reload(definition.object());
     });
     return result != PathsSet::kNot;

@@ -71,9 +71,13 @@ Korv::ErrorStatus RelinkPdfUnderlay(const KvDbObjectId& definitionId, const QStr
             return;
         }
         const CStdStr<wchar_t> oldPath = definition->getSourceFileName();
+        const bool unloaded = FvxUtil::UnderlayRef::IsUnloaded(*definition.object());
         status = loadFrom(definition.object(), pathToSave.toStdWString(), savedPath.toStdWString());
         if (status != Korv::kOk)
             goBackTo(definition.object(), oldPath);
+        // Only loading a file tells whether it will do; one that the person unloaded is unloaded again either way.
+        if (unloaded)
+            definition->unload();
     });
     return status;
 }

@@ -73,10 +73,9 @@ Status::Value imageStatus(const FvxUtil::ObjectPointer<KvDbRasterImageDef>& imag
         return Status::kUnreferenced;
     if (image->isLoaded())
         return Status::kLoaded;
-    if (FvxUtil::RasterImageDef::ActiveFileName(image).empty())
-        return Status::kNotFound;
-    // The host knows the type of every file that it was allowed to look into.
-    return Util::MakeWideString(image->fileType()).empty() ? Status::kAccessDenied : Status::kUnloaded;
+    if (FvxUtil::RasterImage::IsUnloaded(*image.object()))
+        return Status::kUnloaded;
+    return FvxUtil::RasterImageDef::ActiveFileName(image).empty() ? Status::kNotFound : Status::kAccessDenied;
 }
 
 void fillImage(FileData& record, int context)
@@ -100,11 +99,11 @@ Status::Value underlayStatus(const KvDbUnderlayDefinition& underlay)
         return Status::kUnreferenced;
     if (underlay.isLoaded())
         return Status::kLoaded;
+    if (FvxUtil::UnderlayRef::IsUnloaded(underlay))
+        return Status::kUnloaded;
     KvString path;
     underlay.getActiveFileName(path);
-    if (path.empty())
-        return Status::kNotFound;
-    return KvPathAccessList::getCache().isGranted(path) ? Status::kUnloaded : Status::kAccessDenied;
+    return path.empty() ? Status::kNotFound : Status::kAccessDenied;
 }
 
 void GetUnderlayStatus(FileData& record, int context, bool isSupported)

@@ -143,14 +143,15 @@ TEST_F(Details, SayOfABlockedFileOnlyWhatItsRowSays)
     expectDetails("Images/Photo", {{"pixelWidth", ""}, {"pixelHeight", ""}, {"resolution", ""}, {"defaultSize", ""}});
 }
 
-TEST_F(Details, RenameAReferenceWithoutChangingWhetherItIsLoaded)
+TEST_F(Details, RenameOrRepathAReferenceWithoutChangingWhetherItIsLoaded)
 {
-    project.writeDrawing("Site.dwg", R"("model": [{"line": [[0, 0], [4, 3]]}])");
-    project.writeDrawing("Annex.dwg");
-    project.writeDrawing("Shed.dwg");
-    project.writeImage("Photo.png");
-    project.writeImage("Logo.png");
-    project.writePdf("Map.pdf");
+    for (const std::string number : {"", "2"}) {
+        for (const char* drawing : {"Site", "Annex", "Shed"})
+            project.writeDrawing(drawing + number + ".dwg", R"("model": [{"line": [[0, 0], [4, 3]]}])");
+        project.writeImage("Photo" + number + ".png");
+        project.writeImage("Logo" + number + ".png");
+        project.writePdf("Map" + number + ".pdf");
+    }
     start(R"("xrefs": [{"name": "Site", "path": "./Site.dwg", "unloaded": true},
                   {"name": "Annex", "path": "./Annex.dwg", "overlay": true, "unloaded": true},
                   {"name": "Shed", "path": "./Shed.dwg"}],
@@ -160,21 +161,25 @@ TEST_F(Details, RenameAReferenceWithoutChangingWhetherItIsLoaded)
                   {"pdf": "Map"}])");
 
     const struct {
-        std::string group, name, list, icon, status;
+        std::string group, name, extension, list, icon, status;
         bool unloaded;
     } cases[] = {
-        {"External References", "Site", "xrefs", "dwg_unloaded", "Unloaded", true},
-        {"External References", "Annex", "xrefs", "unloaded_overlay", "Unloaded", true},
-        {"External References", "Shed", "xrefs", "dwg_attached", "Loaded", false},
-        {"Images", "Photo", "images", "img_unloaded", "Unloaded", true},
-        {"Images", "Logo", "images", "img_attached", "Loaded", false},
-        {"Underlays", "Map", "underlays", "pdf_unloaded", "Unloaded", true},
+        {"External References", "Site", ".dwg", "xrefs", "dwg_unloaded", "Unloaded", true},
+        {"External References", "Annex", ".dwg", "xrefs", "unloaded_overlay", "Unloaded", true},
+        {"External References", "Shed", ".dwg", "xrefs", "dwg_attached", "Loaded", false},
+        {"Images", "Photo", ".png", "images", "img_unloaded", "Unloaded", true},
+        {"Images", "Logo", ".png", "images", "img_attached", "Loaded", false},
+        {"Underlays", "Map", ".pdf", "underlays", "pdf_unloaded", "Unloaded", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string renamed = "New " + c.name;
+        const std::string otherFile = "./" + c.name + "2" + c.extension;
         select(c.group + "/" + c.name);
         EXPECT_EQ(edit("referenceName", renamed), "");
+        EXPECT_EQ(row(c.group + "/" + renamed).icon, c.icon);
+        EXPECT_EQ(details()["status"], c.status);
+        EXPECT_EQ(edit("savedPath", otherFile), "");
         EXPECT_EQ(row(c.group + "/" + renamed).icon, c.icon);
         EXPECT_EQ(details()["status"], c.status);
 
@@ -182,6 +187,7 @@ TEST_F(Details, RenameAReferenceWithoutChangingWhetherItIsLoaded)
         for (const QJsonValue reference : saved()[QString::fromStdString(c.list)].toArray())
             if (reference["name"] == QString::fromStdString(renamed)) {
                 found = true;
+                EXPECT_EQ(reference["path"], QString::fromStdString(otherFile));
                 EXPECT_EQ(reference["unloaded"].toBool(), c.unloaded);
             }
         EXPECT_TRUE(found);
