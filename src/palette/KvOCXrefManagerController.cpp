@@ -162,7 +162,6 @@ void KvOCXrefManagerController::toggleXrefDocking()
         moveView();
     writeDockState(!*wasDocked);
     updateDockingButton();
-    m_xrefContainerController->clearSelection();
 }
 
 void KvOCXrefManagerController::documentActivated(KvApDocument* document)

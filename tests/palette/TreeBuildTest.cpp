@@ -127,7 +127,7 @@ TEST_F(TreeBuild, UpdatingOneRowAlsoUpdatesTheCountAboveIt)
     EXPECT_EQ(row("Images").title(), "Images");
 }
 
-TEST_F(TreeBuild, ARefreshKeepsSelectionCurrentRowAndScrollByPosition)
+TEST_F(TreeBuild, ARefreshKeepsSelectionAndCurrentRowByReferenceAndScrollByPosition)
 {
     openPairs(60);
     select({xref("R59/R59in"), xref("R1"), xref("R59")});
@@ -141,10 +141,16 @@ TEST_F(TreeBuild, ARefreshKeepsSelectionCurrentRowAndScrollByPosition)
     EXPECT_TRUE(view().isExpanded(indexOf(xref("R2"))));
 
     run(L"-XREF _detach R0");
-    EXPECT_EQ(selectedRows(), Texts{xref("R2")});
+    EXPECT_EQ(selectedRows(), (Texts{xref("R59/R59in"), xref("R1"), xref("R59")}));
+    EXPECT_EQ(view().currentIndex(), indexOf(xref("R59")));
+
+    run(L"-XREF _detach R59");
+    EXPECT_EQ(selectedRows(), Texts{xref("R1")});
+    EXPECT_FALSE(view().currentIndex().isValid());
 
     openPairs(61);
     EXPECT_EQ(view().verticalScrollBar()->value(), 0);
+    EXPECT_EQ(selectedRows(), Texts{});
 }
 
 TEST_F(TreeBuild, ARebuildThatThrowsLeavesNoStaleRowsAndTheNextOneRecovers)

@@ -130,7 +130,7 @@ TEST_F(Palette, DocksFloatsAndHides)
         select(kSite);
         click("dockingButton");
         EXPECT_EQ(palette(), place);
-        EXPECT_EQ(selectedRows(), Lines{});
+        EXPECT_EQ(selectedRows(), Lines{kSite});
 
         command("EXTERNALREFERENCESCLOSE");
         EXPECT_EQ(palette(), "hidden");

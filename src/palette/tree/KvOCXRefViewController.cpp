@@ -120,8 +120,7 @@ void KvOCXRefViewController::refreshWithNullDb()
 
 void KvOCXRefViewController::refreshWith(KvDbDatabase* database)
 {
-    // The selected position may come to hold another reference: an open menu would then act on that one, and the old
-    // one would stay lit.
+    // The rows that a menu or the highlight were made for are about to go.
     m_menus->closeAll();
     const bool wasHighlighted = m_selectionIsHighlighted;
     Util::Guarded([this] { clearHighlight(); });
@@ -135,8 +134,10 @@ void KvOCXRefViewController::refreshWith(KvDbDatabase* database)
         m_model->setTree({});
         // Rows of another drawing would be worse than none, so a rebuild that fails leaves the tree empty.
         setXrefTreeNodeRoots(Util::Guarded([this] { return XrefTreeBuilder::build(m_database, *m_menus); }, {}));
-        position.restore(*m_treeView);
-        if (!sameDrawing)
+        // What was chosen in one drawing means nothing in another.
+        if (sameDrawing)
+            position.restore(*m_treeView);
+        else
             m_treeView->scrollToTop();
     }
     showSelection(wasHighlighted);

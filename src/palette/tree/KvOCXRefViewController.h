@@ -41,8 +41,9 @@ public:
     // The drawing whose references are shown; null for none.
     const KvDbDatabase* database() const { return m_database; }
 
-    // Each of these makes every row anew, and gives the new rows the selection and the scroll position of the old ones,
-    // by position. Nothing else is kept, so a full refresh needs no refreshWithNullDb first: that would only lose them.
+    // Each of these makes every row anew. For the same drawing the rows that showed the selected references are
+    // selected again, wherever they now stand, and the scroll position is kept; for another drawing nothing is. A full
+    // refresh needs no refreshWithNullDb first: that would only lose them.
     void refreshWith(KvDbDatabase* database);
     void refreshWithCurrentDb();
     void refreshWithNullDb();
