@@ -153,6 +153,21 @@ TEST_F(TreeBuild, ARefreshKeepsSelectionAndCurrentRowByReferenceAndScrollByPosit
     EXPECT_EQ(selectedRows(), Texts{});
 }
 
+TEST_F(TreeBuild, ARefreshTellsANestedRowFromItsReferenceShownElsewhere)
+{
+    project.writeDrawing("Core.dwg");
+    project.writeDrawing("Plan.dwg",
+                         R"("xrefs": [{"name": "Core", "path": "./Core.dwg"}], "model": [{"insert": "Core"}])");
+    open(attaching({"Plan", "Core"}));
+    ASSERT_EQ(row(xref("Plan/Core")).kvdbObjId(), row(xref("Core")).kvdbObjId());
+
+    for (const Texts& chosen : {Texts{xref("Core")}, Texts{xref("Plan/Core")}, Texts{"", "External References"}}) {
+        select(chosen);
+        tree().refreshWithCurrentDb();
+        EXPECT_EQ(selectedRows(), chosen);
+    }
+}
+
 TEST_F(TreeBuild, ARebuildThatThrowsLeavesNoStaleRowsAndTheNextOneRecovers)
 {
     openOneOfEach();
