@@ -142,23 +142,39 @@ TEST_F(Palette, DocksFloatsAndHides)
 
 TEST_F(Palette, KeepsItsDockedWidthThroughASqueezedWindow)
 {
-    startWithSite();
     const auto paneWidth = [](const Reply& reply) { return reply.result["pane"].toInt(); };
+    const QJsonArray squeeze = {"window", 0, 0};
+    const QJsonArray grow = {"window", 1360, 860};
+
+    startWithSite();
     const int given = paneWidth(step({"window"}));
+    ASSERT_LT(paneWidth(step(squeeze)), given);
+    EXPECT_EQ(paneWidth(step(grow)), given);
+    quit();
 
-    const Reply smallest = step({"window", 0, 0});
-    ASSERT_LT(paneWidth(smallest), given);
-    EXPECT_EQ(paneWidth(step({"window", 1360, 860})), given);
-
-    // What the person chose outlasts both a squeeze and a trip to a floating window.
+    // What the person chose, before the window was ever resized, outlasts a squeeze however the pane is away while
+    // the window grows again: docked, hidden or floating.
+    startWithSite();
     const int chosen = given + 130;
     ASSERT_EQ(paneWidth(step({"pane-width", chosen})), chosen);
-    step({"window", 0, 0});
-    EXPECT_EQ(paneWidth(step({"window", 1360, 860})), chosen);
-    click("dockingButton");
-    click("dockingButton");
-    EXPECT_EQ(paneWidth(step({"window"})), chosen);
     EXPECT_EQ(paneWidth(step({"window", 1500, 900})), chosen);
+    const struct {
+        const char* away;
+        QJsonArray leave, back;
+    } ways[] = {
+        {"docked", {"wait", 0}, {"wait", 0}},
+        {"hidden", {"command", "EXTERNALREFERENCESCLOSE"}, {"command", "EXTERNALREFERENCES"}},
+        {"floating", {"click", "dockingButton"}, {"click", "dockingButton"}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.away);
+        step(squeeze);
+        step(way.leave);
+        step(grow);
+        step(way.back);
+        EXPECT_EQ(palette(), "docked");
+        EXPECT_EQ(paneWidth(step({"window"})), chosen);
+    }
 }
 
 TEST_F(Palette, HidesAndShowsItsDetails)

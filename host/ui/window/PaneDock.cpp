@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace korvel {
@@ -22,8 +23,11 @@ PaneDock::PaneDock(const KVPaneLayoutItem& pane, QWidget* parent) : QDockWidget(
     setWidget(new QWidget);
     (new QVBoxLayout(widget()))->setContentsMargins({});
     widget()->installEventFilter(this);
-    if (parent)
+    if (parent) {
         parent->installEventFilter(this);
+        // The window may be shown long before the dock, and a drag before its next resize is the person's too.
+        m_windowSize = parent->size();
+    }
 }
 
 PaneDock::~PaneDock()
@@ -72,6 +76,14 @@ void PaneDock::resizeEvent(QResizeEvent* event)
         QGuiApplication::mouseButtons() != Qt::NoButton && parentWidget() && parentWidget()->size() == m_windowSize;
     if (dragged && !m_restoring && !isFloating() && isVisible())
         m_wantedWidth = width();
+}
+
+void PaneDock::showEvent(QShowEvent* event)
+{
+    QDockWidget::showEvent(event);
+    // The window may have grown while the dock was hidden or its view floated; the layout gives the dock its place
+    // only once it is shown, so the width is taken back after that.
+    QTimer::singleShot(0, this, &PaneDock::takeWantedWidth);
 }
 
 void PaneDock::takeWantedWidth()
