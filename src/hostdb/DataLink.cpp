@@ -77,10 +77,7 @@ bool GetFileStatus(const KvDbDataLink* link, Attachment::FileData& record)
         record.SetFileDataStatus(Pelvo::FileDataStatus::kNotFound);
         break;
     case Korv::kSourceUnresolved:
-        // The host only says that it could not read the source; a source that it was not let read is another matter.
-        record.SetFileDataStatus(!path.empty() && !KvPathAccessList::getCache().isGranted(path)
-                                     ? Pelvo::FileDataStatus::kAccessDenied
-                                     : Pelvo::FileDataStatus::kUnresolved);
+        record.SetFileDataStatus(Pelvo::FileDataStatus::kUnresolved);
         break;
     default:
         return false;

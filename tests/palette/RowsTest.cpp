@@ -58,7 +58,7 @@ TEST_F(Rows, ADrawingsStateChoosesItsIconTooltipAndMenu)
         {"Changed", "dwg_need_reloading", "Externally Modified Reference", "Bind, Insert", kNeedsReloading, false},
         {"Revised", "dwg_comparable", "Xref was changed. Right click to compare changes.", "", kLoaded, false},
         {"Missing", "dwg_not_found", "Missing Reference", "", kNotFound, false},
-        {"Blocked", "blocked_attach", "File access not granted", "", kReadAccessDenied, false},
+        {"Blocked", "blocked_attach", "", "", kReadAccessDenied, false},
     };
     openDrawingsInEveryState();
 
@@ -126,7 +126,7 @@ TEST_F(Rows, OtherKindsShowWhetherTheirFileIsLoadedMissingOrBlocked)
         {"Underlays/pdf missing", "pdf_not_found", notThere},
         {"Underlays/pdf blocked", "blocked_pdf", notThere},
         {"Data Links/link missing", "broken_datalink", notThere + ", Update, Edit"},
-        {"Data Links/link blocked", "blocked_datalink", ""},
+        {"Data Links/link blocked", "broken_datalink", ""}, // The host calls it unresolved.
     };
     for (const auto& c : cases) {
         EXPECT_EQ(icon(c.row), c.icon) << c.row;

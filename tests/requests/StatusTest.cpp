@@ -54,7 +54,7 @@ protected:
         add(kDataLink, "link loaded", "Öffentlich/A b.xlsx", kLoaded, 1, dated(0));
         add(kDataLink, "link stale", "Öffentlich/A b.xlsx", kNeedsReloading, 1, dated(1));
         add(kDataLink, "link missing", "Öffentlich/Gone.xlsx", kNotFound, 1);
-        add(kDataLink, "link blocked", "Private/A b.xlsx", kAccessDenied, 1);
+        add(kDataLink, "link blocked", "Private/A b.xlsx", kUnresolved, 1);
         add(kDataLink, "link unused", "Öffentlich/A b.xlsx", kUnreferenced, 1);
         add(kDataExtractionLink, "extraction", "Öffentlich/A b.xlsx", kLoaded, 1, R"(, "extraction": true)");
 

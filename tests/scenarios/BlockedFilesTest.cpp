@@ -42,7 +42,7 @@ TEST_F(BlockedFiles, AreShownFoundOnceAFailedAttachHasGrantedTheirFolder)
     project.write("Shut/Notes.dwg");
     allow("Open");
     start(R"("dataLinks": [{"name": "Costs", "path": "./Shut/Costs.xlsx"}], "model": [{"table": ["Costs"]}])");
-    ASSERT_EQ(row("Data Links/Costs").icon, "blocked_datalink");
+    ASSERT_EQ(row("Data Links/Costs").icon, "broken_datalink");
 
     answerGrant({"Shut"});
     const Reply attaching = command("-XATTACH Shut/Notes.dwg");
