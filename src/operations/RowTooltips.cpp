@@ -15,7 +15,6 @@ QString rowTooltip(XrefTreeNodeStatus status)
         {kOverlay, "tooltipOverlay", "Overlay"},
         {kUnloadedOverlay, "tooltipUnloaded", "Unloaded"},
         {kNotFound, "tooltipMissing", "Missing Reference"},
-        {kAccessDenied, "tooltipAccessDenied", "File access not granted"},
         {kUnreferenced, "tooltipUnreferenced", "Unreferenced"},
         {kNeedsReloading, "tooltipModified", "Externally Modified Reference"},
         {kComparable, "tooltipUnhandledComparable", "Xref was changed. Right click to compare changes."},

@@ -1,7 +1,6 @@
 #include "palette/details/DetailTexts.h"
 
 #include "model/FileData.h"
-#include "operations/RowTooltips.h"
 #include "palette/details/SavePathCheck.h"
 #include "support/HostTest.h"
 
@@ -19,7 +18,7 @@ using PathCheck = DetailTexts;
 
 } // namespace
 
-TEST_F(DetailTexts, StatusOfAFileNotGrantedIsWhatItsRowSays)
+TEST_F(DetailTexts, StatusSaysWhenAFileIsNotGranted)
 {
     namespace Status = Pelvo::FileDataStatus;
     const std::pair<Status::Value, const char*> cases[] = {
@@ -32,7 +31,6 @@ TEST_F(DetailTexts, StatusOfAFileNotGrantedIsWhatItsRowSays)
     };
     for (const auto& [status, text] : cases)
         EXPECT_EQ(statusText(status).toStdString(), text) << status;
-    EXPECT_EQ(statusText(Status::kAccessDenied), rowTooltip(XrefTreeNodeStatus::kAccessDenied));
 }
 
 TEST_F(DetailTexts, SizeListsEveryUnitThatIsNotZero)

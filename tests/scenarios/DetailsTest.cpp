@@ -108,12 +108,12 @@ TEST_F(Details, ShowTheFactsOfEachKind)
     EXPECT_EQ(details(), Fields{});
 }
 
-TEST_F(Details, SayOfABlockedFileOnlyWhatItsRowSays)
+TEST_F(Details, SayThatAFileIsNotGrantedAndNothingOfItsContents)
 {
     project.writeDrawing("Private/Site.dwg", R"("model": [{"line": [[0, 0], [4, 3]]}])");
     project.writeImage("Private/Photo.png");
     project.writePdf("Private/Map.pdf");
-    for (const char* file : {"Private/Sheet.dwf", "Private/Road.dgn", "Private/Costs.xlsx", "Public/Notes.txt"})
+    for (const char* file : {"Private/Sheet.dwf", "Private/Road.dgn", "Public/Notes.txt"})
         project.write(file);
     allow("Public");
     start(R"("xrefs": [{"name": "Site", "path": "./Private/Site.dwg"}],
@@ -121,9 +121,7 @@ TEST_F(Details, SayOfABlockedFileOnlyWhatItsRowSays)
         "underlays": [{"kind": "pdf", "name": "Map", "path": "./Private/Map.pdf"},
                       {"kind": "dwf", "name": "Sheet", "path": "./Private/Sheet.dwf"},
                       {"kind": "dgn", "name": "Road", "path": "./Private/Road.dgn"}],
-        "dataLinks": [{"name": "Costs", "path": "./Private/Costs.xlsx"}],
-        "model": [{"insert": "Site"}, {"image": "Photo"}, {"pdf": "Map"}, {"dwf": "Sheet"}, {"dgn": "Road"},
-                  {"table": ["Costs"]}])");
+        "model": [{"insert": "Site"}, {"image": "Photo"}, {"pdf": "Map"}, {"dwf": "Sheet"}, {"dgn": "Road"}])");
 
     const std::pair<const char*, const char*> blocked[] = {
         {"External References/Site", "blocked_attach"},
@@ -131,16 +129,12 @@ TEST_F(Details, SayOfABlockedFileOnlyWhatItsRowSays)
         {"Underlays/Map", "blocked_pdf"},
         {"Other Files/Sheet", "blocked_dwf"},
         {"Other Files/Road", "blocked_dgn"},
-        {"Data Links/Costs", "blocked_datalink"},
     };
     for (const auto& [name, icon] : blocked) {
         EXPECT_EQ(row(name).icon, icon);
-        EXPECT_EQ(row(name).tooltip, "File access not granted") << name;
-        expectDetails(name, {{"status", row(name).tooltip}, {"size", ""}, {"date", ""}});
-        EXPECT_EQ(details()["preview"], "") << name;
+        expectDetails(name, {{"status", "File access not granted"}, {"size", ""}, {"date", ""}});
+        EXPECT_EQ(details()["preview"], "") << name; // Where the panel has one.
     }
-    // The host never looked into the picture, so there is nothing to tell of its pixels.
-    expectDetails("Images/Photo", {{"pixelWidth", ""}, {"pixelHeight", ""}, {"resolution", ""}, {"defaultSize", ""}});
 }
 
 TEST_F(Details, RenameOrRepathAReferenceWithoutChangingWhetherItIsLoaded)

@@ -1,7 +1,6 @@
 #include "palette/details/DetailTexts.h"
 
 #include "operations/LocalStrings.h"
-#include "operations/RowTooltips.h"
 
 #include <korvel/Units.h>
 #include <korvel/ui/Conversions.h>
@@ -25,6 +24,9 @@ constexpr struct {
     {Status::kUnreferenced, "IDS_LVSTATUS_UNREFERENCED"},
     {Status::kUnresolved, "IDS_LVSTATUS_UNRESOLVED"},
     {Status::kInCompare, "IDS_LVSTATUS_IN_COMPARE"},
+    // A file that the host may not read is found and yet not shown, and the details must say why.
+    {Status::kAccessDenied, "IDS_LVSTATUS_ACCESS_NOT_GRANTED"},
+    {Status::kReadAccessDenied, "IDS_LVSTATUS_ACCESS_NOT_GRANTED"},
 };
 
 // The text for bytes brings its own blank.
@@ -97,9 +99,6 @@ QString numberedText(TextId id)
 
 QString statusText(Status::Value status)
 {
-    // The row says why it cannot be shown, and the details must not tell it otherwise.
-    if (status == Status::kAccessDenied || status == Status::kReadAccessDenied)
-        return rowTooltip(XrefTreeNodeStatus::kAccessDenied);
     for (const auto& entry : kStatusKeys)
         if (entry.status == status)
             return GetLocalString(entry.key);

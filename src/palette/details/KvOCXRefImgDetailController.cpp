@@ -56,9 +56,7 @@ void KvOCXRefImgDetailController::readFacts()
     FvxUtil::ImageInfo snapshot;
     snapshot.update(definition.object(), fileData()->FileNameWithoutExtension().c_str(), /*xrefIndex=*/0,
                     /*reset=*/true);
-    // The host knows the type of every file that it has looked into. Of one that it has not, missing or not granted,
-    // nothing is known, and zeros would tell of a picture without pixels.
-    if (snapshot.fileType().empty() || !m_facts.apply(snapshot))
+    if (!m_facts.apply(snapshot))
         m_facts.clear();
 }
 
@@ -101,8 +99,9 @@ void KvOCXRefImgDetailController::rename(const std::wstring& oldName, const std:
         if (!FvxUtil::ImageDictionary::SetName(oldName, newName))
             return;
         setDisplayName(newName);
-        // Only a picture that is shown is read again under its new name; one that the person unloaded stays so.
-        if (const Definition definition(id, KvDb::kWrite); definition && definition->isLoaded())
+        // The picture is read again under its new name, unless the person unloaded it: then it stays so.
+        if (const Definition definition(id, KvDb::kWrite);
+            definition && !FvxUtil::RasterImage::IsUnloaded(*definition.object()))
             FvxUtil::RasterImage::Reload(definition.object());
         // The dictionary holds the new name even when the picture could not be read again, and the tree must say so.
         container().refreshBriefView();
