@@ -146,7 +146,8 @@ TEST_F(TreeBuild, ARefreshKeepsSelectionAndCurrentRowByReferenceAndScrollByPosit
 
     run(L"-XREF _detach R59");
     EXPECT_EQ(selectedRows(), Texts{xref("R1")});
-    EXPECT_FALSE(view().currentIndex().isValid());
+    // The keyboard goes on from a row that is still chosen.
+    EXPECT_EQ(view().currentIndex(), indexOf(xref("R1")));
 
     openPairs(61);
     EXPECT_EQ(view().verticalScrollBar()->value(), 0);

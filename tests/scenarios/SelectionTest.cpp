@@ -56,7 +56,8 @@ TEST_F(Selection, StaysOnTheChosenReferencesThroughEveryRebuild)
         {"a row before it removed", false, {kC3}, {typed("-XREF _detach B2")}, {kC3}, "C3", {"C3"}, {kC3}, {kD4}},
         {"the row removed", false, {kC3}, {typed("-XREF _detach C3")}, {}, "", {}, {}, {kB2, kD4}},
         {"its removal undone", false, {kC3}, {typed("-XREF _detach C3"), typed("U")}, {}, "", {}, {}, {kC3, kD4}},
-        {"a removal undone", false, {kC3}, {typed("-XREF _detach B2"), typed("U")}, {kC3}, "C3", {"C3"}, {kC3}, {kB2}},
+        // The undo brings back a row before the chosen one, which stood two rows further down between the two.
+        {"a removal undone", false, {kD4}, {typed("-XREF _detach B2"), typed("U")}, {kD4}, "D4", {"D4"}, {kD4}, {kB2}},
         {"a removal redone",
          false,
          {kC3},
@@ -81,7 +82,7 @@ TEST_F(Selection, StaysOnTheChosenReferencesThroughEveryRebuild)
         {"a nested row alone",
          true,
          {kAnnexCore},
-         {typed("-XREF _reload Annex"), typed("-XREF _reload Plan")},
+         {typed("-XREF _detach B2"), typed("-XREF _reload Annex"), typed("-XREF _reload Plan")},
          {kAnnexCore},
          "Core",
          {"Annex/Core"},

@@ -86,9 +86,15 @@ void TreePosition::restore(QTreeView& view) const
     if (m_hasCurrent)
         keys.push_back(m_current);
     std::vector<QModelIndex> found = find(*view.model(), keys);
-    const QModelIndex current = m_hasCurrent ? found.back() : QModelIndex();
+    QModelIndex current = m_hasCurrent ? found.back() : QModelIndex();
     if (m_hasCurrent)
         found.pop_back();
+    // Without its row, the keyboard goes on from the last chosen row that is still there.
+    if (m_hasCurrent && !current.isValid()) {
+        const auto kept = std::ranges::find_if(found.rbegin(), found.rend(), &QModelIndex::isValid);
+        if (kept != found.rend())
+            current = *kept;
+    }
 
     // Neighbours that stay neighbours make one range, as many rows selected at once would be slow one by one.
     QItemSelection selection;
