@@ -142,8 +142,8 @@ void attachOne(const NewAttachment& attachment, const FoldedNames& askedFor)
                        .rotation = attachment.rotation};
     for (double& scale : entity.scale)
         scale *= attachment.unitFactor;
-    if (const auto* image = stateOf<DefinitionState>(id); image && image->pixels[0] > 0)
-        entity.size = image->pixels;
+    if (const auto* image = stateOf<DefinitionState>(id); image && image->image.pixels[0] > 0)
+        entity.size = image->image.pixels;
     addEntity(attachment.host->currentSpaceId(), std::move(entity));
 }
 

@@ -2,11 +2,11 @@
 
 #include "core/Commands.h"
 #include "core/Contents.h"
+#include "core/ImageFiles.h"
 #include "core/Overrides.h"
 #include "core/PathAccess.h"
 #include "core/References.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <QPdfDocument>
 
@@ -17,7 +17,7 @@ using namespace korvel;
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
-constexpr double kMillimetresPerMetre = 1000;
+constexpr double kMillimetresPerCentimetre = 10;
 
 struct ImageFormat {
     const wchar_t* description;
@@ -40,33 +40,14 @@ DefinitionState& findingsOf(const KvDbObject& definition)
     return std::get<DefinitionState>(definition.imp().state.data);
 }
 
-void describePixels(QImage::Format format, DefinitionState& image)
-{
-    constexpr int kOpaqueColourDepth = 24;
-    const QPixelFormat pixel = QImage::toPixelFormat(format);
-    image.depth = format == QImage::Format_RGB32 ? kOpaqueColourDepth : pixel.bitsPerPixel();
-    if (format == QImage::Format_Invalid)
-        image.organization = KvDbRasterImageDef::kUnknownOrganization;
-    else if (image.depth == 1)
-        image.organization = KvDbRasterImageDef::kBitonal;
-    else if (pixel.colorModel() == QPixelFormat::Indexed)
-        image.organization = KvDbRasterImageDef::kPalette;
-    else if (pixel.colorModel() == QPixelFormat::Grayscale)
-        image.organization = KvDbRasterImageDef::kGreyscale;
-    else
-        image.organization = KvDbRasterImageDef::kTrueColour;
-}
-
-// Reads only the file's header.
+// Reads only the file's header: a refresh may come here, and it must not wait for the pixels.
 Korv::ErrorStatus inspectImage(DefinitionState& image)
 {
-    QImageReader reader(toQt(image.activePath));
-    const QSize size = reader.size();
-    if (size.isEmpty())
+    std::optional<StoredImage> facts = readImageHeader(image.activePath);
+    if (!facts || facts->pixels[0] <= 0 || facts->pixels[1] <= 0)
         return Korv::kBadDrawing;
-    image.fileType = QString::fromLatin1(reader.format()).toUpper().toStdWString();
-    image.pixels = {static_cast<double>(size.width()), static_cast<double>(size.height())};
-    describePixels(reader.imageFormat(), image);
+    image.fileType = facts->fileType;
+    image.image = std::move(*facts);
     return Korv::kOk;
 }
 
@@ -81,12 +62,25 @@ bool loadPdf(QPdfDocument& document, const DefinitionState& pdf)
     return document.load(toQt(pdf.activePath)) == QPdfDocument::Error::None;
 }
 
-Korv::ErrorStatus inspectPdf(const DefinitionState& pdf)
+// Why a file that was found cannot be loaded, for the command line.
+struct Problem {
+    Korv::ErrorStatus status = Korv::kOk;
+    KvString reason{};
+};
+
+Problem pdfProblem(const DefinitionState& pdf)
 {
     QPdfDocument document;
-    if (!loadPdf(document, pdf))
-        return Korv::kBadDrawing;
-    return pageIndex(pdf) >= 0 && pageIndex(pdf) < document.pageCount() ? Korv::kOk : Korv::kInvalidInput;
+    switch (document.load(toQt(pdf.activePath))) {
+    case QPdfDocument::Error::None:
+        if (pageIndex(pdf) >= 0 && pageIndex(pdf) < document.pageCount())
+            return {};
+        return {Korv::kInvalidInput, L"the file has no such page"};
+    case QPdfDocument::Error::IncorrectPassword:
+        return {Korv::kBadDrawing, L"the file needs a password"};
+    default:
+        return {Korv::kBadDrawing, explain(Korv::kBadDrawing)};
+    }
 }
 
 // Finds the file, unless it is still where it was, and learns its type if it may be read.
@@ -106,55 +100,30 @@ Korv::ErrorStatus locate(const KvDbObject& definition, DefinitionState& data)
     return status == Korv::kOk && KvDbRasterImageDef::cast(&definition) ? inspectImage(data) : status;
 }
 
+// Only a load decodes an image's pixels, and it keeps none of them.
+Problem problemInFile(const KvDbObject& definition, const DefinitionState& data, Korv::ErrorStatus located)
+{
+    if (located == Korv::kBadDrawing)
+        return {located, explain(located)};
+    if (located != Korv::kOk)
+        return {located};
+    if (KvDbPdfDefinition::cast(&definition))
+        return pdfProblem(data);
+    if (KvDbRasterImageDef::cast(&definition) && !imageDecodes(data.activePath))
+        return {Korv::kBadDrawing, L"its pixels do not decode, so it is damaged or cut short"};
+    return {};
+}
+
 Korv::ErrorStatus tryToLoad(const KvDbObject& definition, DefinitionState& data)
 {
     const Korv::ErrorStatus planned = plannedFailure(Call::kLoad);
-    Korv::ErrorStatus status = locate(definition, data);
-    if (status == Korv::kOk && KvDbPdfDefinition::cast(&definition))
-        status = inspectPdf(data);
-    if (status == Korv::kBadDrawing || status == Korv::kInvalidInput)
-        say(inQuotes(nameOf(definition.objectId())) + L" is not loaded: " +
-            (status == Korv::kBadDrawing ? explain(status) : L"the file has no such page") + L".");
+    const Problem problem = problemInFile(definition, data, locate(definition, data));
+    if (!problem.reason.empty())
+        say(inQuotes(nameOf(definition.objectId())) + L" is not loaded: " + problem.reason + L".");
+    const Korv::ErrorStatus status = problem.status;
     data.unloaded = false;
     data.loaded = status == Korv::kOk && planned == Korv::kOk;
     return planned ? planned : status;
-}
-
-// Qt tells a resolution only by decoding the image, so that waits until somebody asks, and is not done for a huge one.
-KvVector2d dotsPerMetre(const KvDbObject& definition)
-{
-    constexpr double kMostPixelsDecoded = 16e6;
-    constexpr int kUntouched = 1;
-
-    DefinitionState& data = findingsOf(definition);
-    if (data.dotsPerMetre)
-        return *data.dotsPerMetre;
-    data.dotsPerMetre = KvVector2d{0, 0};
-    const double pixelCount = data.pixels[0] * data.pixels[1];
-    if (pixelCount == 0 || pixelCount > kMostPixelsDecoded || checkReadable(data.activePath) != Korv::kOk)
-        return *data.dotsPerMetre;
-
-    // A new image would get the screen's resolution, which hides that the file has none.
-    QImageReader reader(toQt(data.activePath));
-    if (reader.size() != QSizeF(data.pixels[0], data.pixels[1]).toSize())
-        return *data.dotsPerMetre;
-    QImage image(reader.size(), reader.imageFormat());
-    image.setDotsPerMeterX(kUntouched);
-    image.setDotsPerMeterY(kUntouched);
-    if (!image.isNull() && reader.read(&image) && image.dotsPerMeterX() > kUntouched &&
-        image.dotsPerMeterY() > kUntouched)
-        data.dotsPerMetre = KvVector2d{1.0 * image.dotsPerMeterX(), 1.0 * image.dotsPerMeterY()};
-    return *data.dotsPerMetre;
-}
-
-// Files store dots per metre, rounded; this finds the whole number of dots per inch that was meant, if any.
-std::optional<double> wholeDotsPerInch(double perMetre)
-{
-    const double perInch = perMetre * kMillimetresPerInch / kMillimetresPerMetre;
-    const double roundingError = kMillimetresPerInch / kMillimetresPerMetre;
-    if (perInch < 1 || std::abs(perInch - std::round(perInch)) > roundingError)
-        return std::nullopt;
-    return std::round(perInch);
 }
 
 Korv::ErrorStatus setSource(KvDbObject& definition, const KvString& path)
@@ -300,37 +269,34 @@ int KvDbRasterImageDef::entityCount(bool* locked) const
 
 KvVector2d KvDbRasterImageDef::size() const
 {
-    return dataOf(this).pixels;
+    return dataOf(this).image.pixels;
 }
 
 KvDbRasterImageDef::Organization KvDbRasterImageDef::organization() const
 {
-    return dataOf(this).organization;
+    return dataOf(this).image.organization;
 }
 
 int KvDbRasterImageDef::colorDepth() const
 {
-    return dataOf(this).depth;
+    return dataOf(this).image.depth;
 }
 
 KvDbRasterImageDef::Units KvDbRasterImageDef::resolutionUnits() const
 {
-    const double perMetre = dotsPerMetre(*this)[0];
-    if (perMetre == 0)
-        return kNoUnits;
-    return wholeDotsPerInch(perMetre) ? kInches : kCentimetres;
+    const std::optional<StoredResolution>& resolution = dataOf(this).image.resolution;
+    return resolution ? resolution->units : kNoUnits;
 }
 
 KvVector2d KvDbRasterImageDef::resolutionPerPixel() const
 {
-    const auto perPixel = [&](double perMetre) {
-        if (perMetre == 0)
-            return size()[0] > 0 ? 1 / size()[0] : 0;
-        const std::optional<double> perInch = wholeDotsPerInch(perMetre);
-        return perInch ? kMillimetresPerInch / *perInch : kMillimetresPerMetre / perMetre;
-    };
-    const KvVector2d perMetre = dotsPerMetre(*this);
-    return {perPixel(perMetre[0]), perPixel(perMetre[1])};
+    const std::optional<StoredResolution>& resolution = dataOf(this).image.resolution;
+    if (!resolution) {
+        const double perPixel = size()[0] > 0 ? 1 / size()[0] : 0;
+        return {perPixel, perPixel};
+    }
+    const double millimetres = resolution->units == kInches ? kMillimetresPerInch : kMillimetresPerCentimetre;
+    return {millimetres / resolution->perUnit[0], millimetres / resolution->perUnit[1]};
 }
 
 KvDbObjectId KvDbRasterImage::imageDefId() const
@@ -343,7 +309,7 @@ double UktUtils::convertUnits(int from, int to)
     const auto millimetres = [](int units) {
         if (units == KvDbRasterImageDef::kInches)
             return kMillimetresPerInch;
-        return units == KvDbRasterImageDef::kCentimetres ? 10.0 : 1.0;
+        return units == KvDbRasterImageDef::kCentimetres ? kMillimetresPerCentimetre : 1.0;
     };
     return millimetres(from) / millimetres(to);
 }

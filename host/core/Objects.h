@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Disk.h"
+#include "core/ImageFiles.h"
 #include "core/Reactors.h"
 
 #include <korvel/DataLinks.h>
@@ -90,10 +91,7 @@ struct DefinitionState {
     KvString activePath{};
     bool loaded = false;
     KvString fileType{};
-    KvVector2d pixels{0, 0};
-    int depth = 0;
-    KvDbRasterImageDef::Organization organization = KvDbRasterImageDef::kUnknownOrganization;
-    std::optional<KvVector2d> dotsPerMetre{}; // Read on demand; zeros when the file has none.
+    StoredImage image{}; // Read from the header when the file is found, and never decoded for it.
 };
 
 struct LinkState {

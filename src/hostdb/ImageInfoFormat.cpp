@@ -82,8 +82,8 @@ std::wstring colorSystemOf(KvDbRasterImageDef::Organization organization)
         return LoadText(TextId::kGreyscale);
     default:
         const bool isColour =
-            organization >= KvDbRasterImageDef::kTrueColour && organization < KvDbRasterImageDef::kUnknownOrganization;
-        return isColour ? LoadText(TextId::kTrueColour) : std::wstring();
+            organization >= KvDbRasterImageDef::kRgb && organization < KvDbRasterImageDef::kUnknownOrganization;
+        return isColour ? LoadText(TextId::kColour) : std::wstring();
     }
 }
 

@@ -88,7 +88,7 @@ enum TextId : unsigned {
     kBitonal = 422,
     kIndexedColour = 423,
     kGreyscale = 424,
-    kTrueColour = 425,
+    kColour = 425, // Every organisation of whole colour samples.
 
     // Why a path was not changed.
     kPathNotChangedCaption = 426,

@@ -44,7 +44,7 @@ TEST_F(ImageInfoFormatTest, DescribesALoadedImageAndForgetsItForTheNext)
     EXPECT_STRNE(format.fileDateText(), L"");
     EXPECT_STREQ(format.pixelWidthText(), L"300");
     EXPECT_STREQ(format.pixelHeightText(), L"150");
-    EXPECT_STREQ(format.colorSystemText(), L"RGB colour");
+    EXPECT_STREQ(format.colorSystemText(), L"Colour");
     EXPECT_STREQ(format.colorDepthText(), L"24");
     EXPECT_STREQ(format.resolutionText(), L"100.00 pixels per inch");
     EXPECT_STREQ(format.defaultSizeText(), L"3.00 × 1.50 inches");
@@ -78,43 +78,108 @@ TEST_F(ImageInfoFormatTest, MeasuresAnImageWithoutUnitsInTheProductsOwn)
     EXPECT_STREQ(format.defaultSizeText(), L"1.00 × 0.75 100%s units");
 }
 
-TEST_F(ImageInfoFormatTest, NamesTheColourSystemOfEachKindOfPicture)
+// An uncompressed TGA of 24-bit pixels, all of one colour.
+std::string targa(int width, int height)
 {
+    constexpr char kTrueColour = 2, kBitsPerPixel = 24;
+    std::string bytes{0, 0, kTrueColour, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (const int side : {width, height})
+        bytes += {static_cast<char>(side & 0xff), static_cast<char>(side >> 8)};
+    bytes += {kBitsPerPixel, 0};
+    for (int pixel = 0; pixel < width * height; ++pixel)
+        bytes += "\x20\x80\xc0";
+    return bytes;
+}
+
+std::string firstHalf(const std::string& bytes)
+{
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+TEST_F(ImageInfoFormatTest, ShowsWhatEachFileStores)
+{
+    const std::string dot("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00"
+                          "\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+                          "D\x01\x00;",
+                          43);
+    const auto fixture = [&](const char* name) { return project.read(name); };
+    for (const char* name : {"Plasma.gif", "Palette2.png", "Palette4.png", "Palette4.bmp", "Deep.png", "GreyAlpha.png",
+                             "GreyAlpha.tif", "Cmyk.jpg", "Cmyk.tif", "Survey.png"})
+        project.copyFixture(std::string("images/") + name, name);
     const struct {
         const char* file;
-        std::string contents;
-        KvString system, depth;
+        std::string bytes; // Written over the fixture when not empty.
+        KvString width, height, system, depth, resolution, status;
     } cases[] = {
-        {"Mono.pbm", "P1\n2 1\n0 1\n", L"Black and white", L"1"},
-        {"Grey.pgm", "P2\n2 1\n255\n0 128\n", L"Greyscale", L"8"},
-        {"Few.xpm", "/* XPM */\nstatic char *few[] = {\"2 1 2 1\", \"a c #000000\", \"b c #FFFFFF\", \"ab\"};\n",
-         L"Indexed colour", L"8"},
-        {"Scan.png", "", L"RGB colour", L"24"},
-        // Its header gives a size but no pixel format, so it has no colour system; its depth is still shown.
-        {"Dot.gif",
-         std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00"
-                     "\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
-                     "D\x01\x00;",
-                     43),
-         L"", L"0"},
+        {"Targa.tga", targa(100, 100), L"100", L"100", L"Colour", L"24", L"None", L"Loaded"},
+        // A GIF's depth is that of its colour table.
+        {"Plasma.gif", "", L"64", L"48", L"Indexed colour", L"4", L"None", L"Loaded"},
+        {"Dot.gif", dot, L"1", L"1", L"Indexed colour", L"1", L"None", L"Loaded"},
+        {"Palette2.png", "", L"12", L"8", L"Indexed colour", L"2", L"None", L"Loaded"},
+        {"Palette4.png", "", L"12", L"8", L"Indexed colour", L"4", L"None", L"Loaded"},
+        {"Palette4.bmp", "", L"12", L"8", L"Indexed colour", L"4", L"None", L"Loaded"},
+        {"Deep.png", "", L"12", L"8", L"Colour", L"48", L"None", L"Loaded"},
+        {"GreyAlpha.png", "", L"12", L"8", L"Greyscale", L"16", L"None", L"Loaded"},
+        {"GreyAlpha.tif", "", L"12", L"8", L"Greyscale", L"16", L"None", L"Loaded"},
+        {"Cmyk.jpg", "", L"12", L"8", L"Colour", L"32", L"150.00 pixels per inch", L"Loaded"},
+        {"Cmyk.tif", "", L"12", L"8", L"Colour", L"32", L"40.00 pixels per centimetre", L"Loaded"},
+        // Far beyond what anybody would decode to learn a resolution; its header tells it.
+        {"Survey.png", "", L"5000", L"4000", L"Black and white", L"1", L"300.00 pixels per inch", L"Loaded"},
+        // Their headers are whole, so their facts show, but their pixels stop halfway.
+        {"Cut.png", firstHalf(fixture("Survey.png")), L"5000", L"4000", L"Black and white", L"1",
+         L"300.00 pixels per inch", L"Unloaded"},
+        {"Cut.gif", firstHalf(fixture("Plasma.gif")), L"64", L"48", L"Indexed colour", L"4", L"None", L"Unloaded"},
     };
     std::string images;
     for (const auto& c : cases) {
-        if (!c.contents.empty())
-            project.write(c.file, c.contents);
+        if (!c.bytes.empty())
+            project.write(c.file, c.bytes);
         korvel::grantAccess(project.path(c.file));
         images +=
             std::string(images.empty() ? "" : ",") + R"({"name": ")" + c.file + R"(", "path": "./)" + c.file + "\"}";
     }
     project.writeDrawing("Pictures.dwg", R"("images": [)" + images + "]");
+    frontend.printed.clear();
     openFile("Pictures.dwg");
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_TRUE(format.apply(snapshot(kvutFromUtf8(c.file))));
+        EXPECT_EQ(format.pixelWidthText(), c.width);
+        EXPECT_EQ(format.pixelHeightText(), c.height);
         EXPECT_EQ(format.colorSystemText(), c.system);
         EXPECT_EQ(format.colorDepthText(), c.depth);
+        EXPECT_EQ(format.resolutionText(), c.resolution);
+        EXPECT_EQ(format.statusText(), c.status);
+        const bool named = frontend.printed.find(L'"' + kvutFromUtf8(c.file) + L"\" is not loaded") != KvString::npos;
+        EXPECT_EQ(named, c.status != L"Loaded");
     }
+    ASSERT_TRUE(format.apply(snapshot(L"Survey.png")));
+    EXPECT_STREQ(format.defaultSizeText(), L"16.67 × 13.33 inches");
+}
+
+TEST_F(ImageInfoFormatTest, DecodesAnImageOnlyWhenItIsLoaded)
+{
+    const std::string whole = project.read("Scan.png");
+    project.write("Scan.png", firstHalf(whole));
+    // The details of a loaded image read what was found when it was loaded, and nothing from the disk.
+    ASSERT_TRUE(format.apply(snapshot(L"Scan")));
+    EXPECT_STREQ(format.statusText(), L"Loaded");
+
+    const auto reload = [&] {
+        const LockedForTest lock;
+        KvDbObjectPointer<KvDbRasterImageDef> definition(definitionId(L"Scan"), KvDb::kWrite);
+        definition->unload(true);
+        return definition->load();
+    };
+    EXPECT_EQ(reload(), Korv::kBadDrawing);
+    EXPECT_NE(frontend.printed.find(L"\"Scan\" is not loaded"), KvString::npos) << kvutToUtf8(frontend.printed);
+    ASSERT_TRUE(format.apply(snapshot(L"Scan")));
+    EXPECT_STREQ(format.statusText(), L"Unloaded");
+    EXPECT_STREQ(format.pixelWidthText(), L"300");
+
+    project.write("Scan.png", whole);
+    EXPECT_EQ(reload(), Korv::kOk);
 }
 
 TEST_F(ImageInfoFormatTest, ShowsAFilesSizeInWholeUnits)

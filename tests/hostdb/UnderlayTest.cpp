@@ -113,6 +113,25 @@ TEST_F(UnderlayTest, AReloadSaysWhyItFailed)
     korvel::withhold(korvel::Service::kApplicationServices, false);
 }
 
+TEST_F(UnderlayTest, APdfThatCannotBeShownIsNamedWithTheReason)
+{
+    project.copyFixture("images/Locked.pdf", "Locked.pdf");
+    project.write("Broken.pdf", "%PDF-1.4 and then nothing of a PDF");
+    open(R"("underlays": [{"kind": "pdf", "name": "Locked", "path": "./Locked.pdf"},
+                          {"kind": "pdf", "name": "Broken", "path": "./Broken.pdf"},
+                          {"kind": "pdf", "name": "Third", "path": "./Survey.pdf", "item": "3"},
+                          {"kind": "pdf", "name": "Second", "path": "./Survey.pdf", "item": "2"}])");
+
+    for (const auto& [name, reason] : {std::pair(L"Locked", L"the file needs a password"),
+                                       {L"Broken", L"the file is damaged or of another kind"},
+                                       {L"Third", L"the file has no such page"}}) {
+        const KvString line = KvString(L"\"") + name + L"\" is not loaded: " + reason + L".";
+        EXPECT_NE(frontend.printed.find(line), KvString::npos) << kvutToUtf8(frontend.printed);
+        EXPECT_FALSE(underlay(name)->isLoaded()) << kvutToUtf8(name);
+    }
+    EXPECT_TRUE(underlay(L"Second")->isLoaded());
+}
+
 TEST_F(UnderlayTest, AReloadMarksWhatShowsItThroughBlocksThatHoldEachOther)
 {
     open(R"("underlays": [{"kind": "pdf", "name": "Sheet", "path": "./Survey.pdf"}],

@@ -75,6 +75,11 @@ void Project::copySample(const std::string& sample) const
     fs::copy(fs::path(SAMPLES_FOLDER) / sample, m_folder, fs::copy_options::recursive);
 }
 
+void Project::copyFixture(const std::string& fixture, const std::string& name) const
+{
+    fs::copy_file(fs::path(FIXTURES_FOLDER) / fixture, prepare(name), fs::copy_options::overwrite_existing);
+}
+
 std::string Project::read(const std::string& name) const
 {
     std::ostringstream bytes;

@@ -24,6 +24,8 @@ public:
     void writePdf(const std::string& name, int pages = 1) const;
     // Copies the files of a folder of samples/ into this one.
     void copySample(const std::string& sample) const;
+    // Copies a file of tests/fixtures/ into this folder, under the name given.
+    void copyFixture(const std::string& fixture, const std::string& name) const;
 
     std::string read(const std::string& name) const;
     void remove(const std::string& name) const;

@@ -9,7 +9,20 @@ class KvDbRasterImageDef : public KvDbObject {
     KV_RUNTIME_CLASS(KvDbRasterImageDef)
 
     enum Units : int { kNoUnits = 0, kMillimetres = 1, kCentimetres = 2, kInches = 5 };
-    enum Organization : int { kBitonal = 0, kPalette = 1, kGreyscale = 2, kTrueColour = 3, kUnknownOrganization = 9 };
+    // As the file stores its pixels: a palette is a palette whatever its index depth, and grey with or without alpha is
+    // greyscale. Colour of whole samples runs from 3 to 8.
+    enum Organization : int {
+        kBitonal = 0,
+        kPalette = 1,
+        kGreyscale = 2,
+        kRgb = 3,
+        kRgbWithAlpha = 4,
+        kCmyk = 5,
+        kCmykWithAlpha = 6,
+        kLab = 7,
+        kOtherColour = 8,
+        kUnknownOrganization = 9,
+    };
 
     // Null when the drawing has none.
     static KvDbObjectId imageDictionary(const KvDbDatabase* database);
@@ -37,7 +50,9 @@ class KvDbRasterImageDef : public KvDbObject {
     int entityCount(bool* locked = nullptr) const;
     KvVector2d size() const;
     Organization organization() const;
+    // Bits per pixel as stored: a palette image's index bits, otherwise channels times bits per sample.
     int colorDepth() const;
+    // The unit the file states its resolution in; none when it states none.
     Units resolutionUnits() const;
     // Millimetres per pixel; for an image without units, what makes it one unit wide.
     KvVector2d resolutionPerPixel() const;

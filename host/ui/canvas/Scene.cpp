@@ -28,7 +28,7 @@ std::optional<KvVector2d> frameSizeOf(const EntityState& entity)
     if (entity.size || entity.kind != EntityKind::kImage)
         return entity.size;
     const auto* image = stateOf<DefinitionState>(targetOf(entity));
-    return image && image->pixels[0] > 0 ? std::optional(image->pixels) : std::nullopt;
+    return image && image->image.pixels[0] > 0 ? std::optional(image->image.pixels) : std::nullopt;
 }
 
 struct BoundsSearch {

@@ -1,0 +1,31 @@
+// What an image file stores of itself, read through the image libraries, and whether its pixels decode.
+//
+// Facts come from the header alone, at any size. Decoding is for loading only: it streams the pixels once, in bounded
+// memory, and keeps nothing.
+#pragma once
+
+#include <korvel/Images.h>
+
+#include <optional>
+
+namespace korvel {
+
+struct StoredResolution {
+    KvVector2d perUnit{0, 0}; // Pixels per unit, across and down.
+    KvDbRasterImageDef::Units units = KvDbRasterImageDef::kNoUnits;
+};
+
+struct StoredImage {
+    KvString fileType; // "PNG" and so on.
+    KvVector2d pixels{0, 0};
+    KvDbRasterImageDef::Organization organization = KvDbRasterImageDef::kUnknownOrganization;
+    int depth = 0;                                // Bits per pixel as stored: a palette's index bits.
+    std::optional<StoredResolution> resolution{}; // None when the file stores none.
+};
+
+// None when the file is no image that the libraries read.
+std::optional<StoredImage> readImageHeader(const KvString& path);
+// Whether every pixel of the (first) image decodes without error: a truncated file does not.
+bool imageDecodes(const KvString& path);
+
+} // namespace korvel
