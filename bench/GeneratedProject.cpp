@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <filesystem>
+
 namespace bench {
 namespace {
 
@@ -30,6 +32,22 @@ QByteArray imageBytes()
     QBuffer buffer;
     image.save(&buffer, "PNG");
     return buffer.data();
+}
+
+// Smooth shades crossed by fine lines, which a JPEG holds in about as many bytes as a photograph.
+QImage photo(int width, int height)
+{
+    constexpr int kLineSpacing = 7;
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient shade(0, 0, width, height);
+    shade.setColorAt(0, Qt::darkCyan);
+    shade.setColorAt(1, Qt::darkYellow);
+    painter.fillRect(image.rect(), shade);
+    painter.setPen(QColor(250, 240, 230, 90));
+    for (int x = 0; x < width + height; x += kLineSpacing)
+        painter.drawLine(x, 0, x - height, height);
+    return image;
 }
 
 QByteArray pdfBytes()
@@ -161,6 +179,28 @@ QString GeneratedProject::writeMainDrawing(const QString& name, const QString& f
     }
     write(m_folder.filePath(name), drawing.bytes());
     return m_folder.filePath(name);
+}
+
+PhotoProject::PhotoProject(int count)
+{
+    constexpr int kColumns = 40, kPitch = 25;
+    const QString first = m_folder.filePath("Photo 0.jpg");
+    if (!photo(kWidth, kHeight).save(first, "JPEG"))
+        throw std::runtime_error("cannot write " + first.toStdString());
+    QJsonArray images, model;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString("Photo %1").arg(i), file = m_folder.filePath(name + ".jpg");
+        std::error_code error;
+        if (i > 0)
+            std::filesystem::create_hard_link(first.toStdString(), file.toStdString(), error);
+        if (error && !QFile::copy(first, file))
+            throw std::runtime_error("cannot write " + file.toStdString());
+        images << QJsonObject{{"name", name}, {"path", "./" + name + ".jpg"}};
+        model << QJsonObject{{"image", name},
+                             {"at", QJsonArray{i % kColumns * kPitch, i / kColumns * kPitch, 0}},
+                             {"size", QJsonArray{kWidth / 100, kHeight / 100}}};
+    }
+    write(drawing(), QJsonDocument(QJsonObject{{"korvel", 1}, {"images", images}, {"model", model}}).toJson());
 }
 
 } // namespace bench

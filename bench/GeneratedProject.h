@@ -58,4 +58,17 @@ private:
     QList<const Kind*> m_kinds; // One for each of m_references.
 };
 
+// A drawing that shows photographs of a real size, each from a file of its own, though the files share their bytes.
+class PhotoProject {
+public:
+    static constexpr int kWidth = 2000, kHeight = 1500;
+
+    explicit PhotoProject(int count);
+
+    QString drawing() const { return m_folder.filePath("Photos.dwg"); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
 } // namespace bench

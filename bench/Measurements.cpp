@@ -11,7 +11,7 @@
 namespace bench {
 namespace {
 
-constexpr char kRowFormat[] = "| %-44s | %10s | %-27s | %9s | %6s | %-6s |\n";
+constexpr char kRowFormat[] = "| %-48s | %10s | %-27s | %9s | %6s | %-6s |\n";
 constexpr double kMostKilobytesARow = 3;
 constexpr int kRefreshesForEachRound = 40;
 // The heap in use wavers by some kilobytes with Qt's caches. Keeping anything for each row would show as 16 or more.
@@ -51,6 +51,26 @@ double residentMemory()
     return residentPages * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
+// Starts the count of the most resident memory afresh, from what is resident now.
+void resetPeakMemory()
+{
+    constexpr char kResetPeak[] = "5";
+    std::ofstream("/proc/self/clear_refs") << kResetPeak;
+}
+
+double peakResidentMemory()
+{
+    constexpr double kBytesInAKilobyte = 1024;
+    std::ifstream status("/proc/self/status");
+    for (std::string field; status >> field;)
+        if (field == "VmHWM:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * kBytesInAKilobyte;
+        }
+    return 0;
+}
+
 } // namespace
 
 Measurements::Measurements(int rounds, QString only) : m_rounds(rounds), m_only(std::move(only))
@@ -87,6 +107,53 @@ void Measurements::memory(int size)
         printRow(title + kind, inKilobytes(added), "a row", added / size / 1024, kMostKilobytesARow, " KB");
     printRow(title + QString(": %1 refreshes").arg(refreshes), inKilobytes(kept), "a row", kept / size,
              kMostBytesKeptARow, " B");
+}
+
+void Measurements::photos(int count, double growthTarget)
+{
+    constexpr int kBytesAPixel = 3;
+    constexpr double kMostPicturesHeld = 2;
+    constexpr double kMostKilobytesAPhoto = 64;
+    const QString title =
+        QString("load %1 photos of %2 × %3").arg(grouped(count)).arg(PhotoProject::kWidth).arg(PhotoProject::kHeight);
+    if (!title.contains(m_only))
+        return;
+    const int tenth = std::max(count / 10, 1);
+    const double smaller = openingPhotos(PhotoProject(tenth));
+
+    const PhotoProject project(count);
+    std::vector<double> times;
+    double heapAdded = 0, peakAdded = 0;
+    while (std::ssize(times) < m_rounds) {
+        malloc_trim(0);
+        const double heapBefore = heapInUse(), residentBefore = residentMemory();
+        resetPeakMemory();
+        times.push_back(m_bench.step({"open", project.drawing()}).milliseconds);
+        heapAdded = std::max(heapAdded, heapInUse() - heapBefore);
+        peakAdded = std::max(peakAdded, peakResidentMemory() - residentBefore);
+        m_bench.showPalette();
+        m_bench.expectRows(count);
+        m_bench.expectRows(0, "unload|not_found|broken");
+        m_bench.closeDrawings();
+    }
+    const double time = median(times);
+    printRow(title, inMilliseconds(time), grouped(tenth) + ": " + inMilliseconds(smaller), time / smaller, growthTarget,
+             "");
+    const double picture = 1.0 * PhotoProject::kWidth * PhotoProject::kHeight * kBytesAPixel;
+    printRow(title + ": peak resident", inKilobytes(peakAdded), "one photo's pixels", peakAdded / picture,
+             kMostPicturesHeld, "");
+    printRow(title + ": heap", inKilobytes(heapAdded), "a photo", heapAdded / count / 1024, kMostKilobytesAPhoto,
+             " KB");
+}
+
+double Measurements::openingPhotos(const PhotoProject& project)
+{
+    std::vector<double> times;
+    while (std::ssize(times) < m_rounds) {
+        times.push_back(m_bench.step({"open", project.drawing()}).milliseconds);
+        m_bench.closeDrawings();
+    }
+    return median(times);
 }
 
 void Measurements::useShape(Shape shape, const QString& name)

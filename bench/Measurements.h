@@ -14,6 +14,8 @@ public:
 
     // Comes first: the palette must not have been shown yet.
     void memory(int size);
+    // Opening a drawing of photographs, which loads each, and the memory that takes.
+    void photos(int count, double growthTarget);
     // The projects of one shape are kept until the next is chosen.
     void useShape(Shape shape, const QString& name);
 
@@ -33,6 +35,7 @@ private:
     const GeneratedProject& projectOf(int size);
     double medianOf(const Work& work, int size);
     double floorOf(int size);
+    double openingPhotos(const PhotoProject& project);
 
     Workbench m_bench;
     int m_rounds;
