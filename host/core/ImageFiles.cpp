@@ -8,6 +8,7 @@
 #include "core/Disk.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <array>
 #include <cctype>
@@ -355,6 +356,39 @@ bool imageDecodes(const KvString& path)
     const bool decodes = image && vips_avg(image.get(), &mean, nullptr) == 0;
     vips_error_clear();
     return decodes;
+}
+
+QImage pictureThroughLibrary(const KvString& path, int side)
+{
+    constexpr int kRgbaBands = 4;
+    constexpr double kOpaque = 255;
+    if (!startLibrary())
+        return {};
+    VipsImage* made = nullptr;
+    const auto step = [&](Image& from, auto operation, auto... arguments) {
+        if (!from || operation(from.get(), &made, arguments..., nullptr) != 0)
+            return Image();
+        return Image(made);
+    };
+    Image picture(
+        vips_thumbnail(encodedPathOf(path).c_str(), &made, side, "height", side, "size", VIPS_SIZE_DOWN, nullptr) == 0
+            ? made
+            : nullptr);
+    picture = step(picture, vips_colourspace, VIPS_INTERPRETATION_sRGB);
+    if (picture && vips_image_get_bands(picture.get()) < kRgbaBands)
+        picture = step(picture, vips_bandjoin_const1, kOpaque);
+    if (picture && vips_image_get_bands(picture.get()) > kRgbaBands)
+        picture = step(picture, vips_extract_band, 0, "n", kRgbaBands);
+    picture = step(picture, vips_cast_uchar);
+    std::size_t bytes = 0;
+    void* pixels = picture ? vips_image_write_to_memory(picture.get(), &bytes) : nullptr;
+    vips_error_clear();
+    if (!pixels)
+        return {};
+    const int width = vips_image_get_width(picture.get()), height = vips_image_get_height(picture.get());
+    const QImage borrowed(static_cast<const uchar*>(pixels), width, height, width * kRgbaBands, QImage::Format_RGBA8888,
+                          &g_free, pixels);
+    return borrowed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace korvel

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QImage;
+
 namespace korvel {
 
 struct StoredResolution {
@@ -27,5 +29,8 @@ struct StoredImage {
 std::optional<StoredImage> readImageHeader(const KvString& path);
 // Whether every pixel of the (first) image decodes without error: a truncated file does not.
 bool imageDecodes(const KvString& path);
+// The picture in sRGB, no longer than `side` on either side, for the files that Qt cannot draw; null when the library
+// cannot read it either.
+QImage pictureThroughLibrary(const KvString& path, int side);
 
 } // namespace korvel

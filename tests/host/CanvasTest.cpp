@@ -74,6 +74,19 @@ TEST_F(Canvas, ShowsAPictureUprightAndFollowsTheDrawing)
     EXPECT_FALSE(isBlank(canvas.grab().toImage()));
 }
 
+TEST_F(Canvas, ShowsAPictureThatQtCannotRead)
+{
+    // An uncompressed TGA of 24-bit pixels without the footer that Qt's reader asks for, all blue-green-red (0, 160,
+    // 64).
+    constexpr char kTrueColour = 2, kSide = 4, kBitsPerPixel = 24;
+    std::string tga{0, 0, kTrueColour, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSide, 0, kSide, 0, kBitsPerPixel, 0};
+    for (int pixel = 0; pixel < kSide * kSide; ++pixel)
+        tga += std::string("\x40\xa0\x00", 3);
+    project.write("Tile.tga", tga);
+    open(R"("images": [{"name": "Tile", "path": "./Tile.tga"}], "model": [{"image": "Tile", "size": [10, 10]}])");
+    EXPECT_EQ(colourAt({5, 5}), QColor(0, 160, 64));
+}
+
 TEST_F(Canvas, ZoomsToAndHighlightsAnEntityInsideAReference)
 {
     project.writeDrawing("Site.dwg", R"("model": [{"line": [[0, 0], [1000, 1000]]},

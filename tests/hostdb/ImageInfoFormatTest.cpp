@@ -44,7 +44,7 @@ TEST_F(ImageInfoFormatTest, DescribesALoadedImageAndForgetsItForTheNext)
     EXPECT_STRNE(format.fileDateText(), L"");
     EXPECT_STREQ(format.pixelWidthText(), L"300");
     EXPECT_STREQ(format.pixelHeightText(), L"150");
-    EXPECT_STREQ(format.colorSystemText(), L"Colour");
+    EXPECT_STREQ(format.colorSystemText(), L"Full colour");
     EXPECT_STREQ(format.colorDepthText(), L"24");
     EXPECT_STREQ(format.resolutionText(), L"100.00 pixels per inch");
     EXPECT_STREQ(format.defaultSizeText(), L"3.00 × 1.50 inches");
@@ -111,18 +111,18 @@ TEST_F(ImageInfoFormatTest, ShowsWhatEachFileStores)
         std::string bytes; // Written over the fixture when not empty.
         KvString width, height, system, depth, resolution, status;
     } cases[] = {
-        {"Targa.tga", targa(100, 100), L"100", L"100", L"Colour", L"24", L"None", L"Loaded"},
+        {"Targa.tga", targa(100, 100), L"100", L"100", L"Full colour", L"24", L"None", L"Loaded"},
         // A GIF's depth is that of its colour table.
         {"Plasma.gif", "", L"64", L"48", L"Indexed colour", L"4", L"None", L"Loaded"},
         {"Dot.gif", dot, L"1", L"1", L"Indexed colour", L"1", L"None", L"Loaded"},
         {"Palette2.png", "", L"12", L"8", L"Indexed colour", L"2", L"None", L"Loaded"},
         {"Palette4.png", "", L"12", L"8", L"Indexed colour", L"4", L"None", L"Loaded"},
         {"Palette4.bmp", "", L"12", L"8", L"Indexed colour", L"4", L"None", L"Loaded"},
-        {"Deep.png", "", L"12", L"8", L"Colour", L"48", L"None", L"Loaded"},
+        {"Deep.png", "", L"12", L"8", L"Full colour", L"48", L"None", L"Loaded"},
         {"GreyAlpha.png", "", L"12", L"8", L"Greyscale", L"16", L"None", L"Loaded"},
         {"GreyAlpha.tif", "", L"12", L"8", L"Greyscale", L"16", L"None", L"Loaded"},
-        {"Cmyk.jpg", "", L"12", L"8", L"Colour", L"32", L"150.00 pixels per inch", L"Loaded"},
-        {"Cmyk.tif", "", L"12", L"8", L"Colour", L"32", L"40.00 pixels per centimetre", L"Loaded"},
+        {"Cmyk.jpg", "", L"12", L"8", L"Full colour", L"32", L"150.00 pixels per inch", L"Loaded"},
+        {"Cmyk.tif", "", L"12", L"8", L"Full colour", L"32", L"40.00 pixels per centimetre", L"Loaded"},
         // Far beyond what anybody would decode to learn a resolution; its header tells it.
         {"Survey.png", "", L"5000", L"4000", L"Black and white", L"1", L"300.00 pixels per inch", L"Loaded"},
         // Their headers are whole, so their facts show, but their pixels stop halfway.

@@ -92,7 +92,7 @@ TEST_F(Details, ShowTheFactsOfEachKind)
                                    {"preview", "500x250"},
                                    {"pixelWidth", "600"},
                                    {"pixelHeight", "300"},
-                                   {"colorSystem", "Colour"},
+                                   {"colorSystem", "Full colour"},
                                    {"resolution", "300.00 pixels per inch"}});
     expectDetails("Underlays/Map",
                   {{"type", "PDF"}, {"status", "Unloaded"}, {"savedPath", "./Map.pdf"}, {"preview", ""}});

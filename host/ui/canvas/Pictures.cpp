@@ -1,5 +1,6 @@
 #include "ui/canvas/Pictures.h"
 
+#include "core/ImageFiles.h"
 #include "core/Objects.h"
 #include "core/PathAccess.h"
 
@@ -18,16 +19,20 @@ constexpr qint64 kMostSourcePixels = 40'000'000;
 constexpr qsizetype kCacheBytes = 96 << 20;
 constexpr qsizetype kEntryBytes = 1024;
 
-QImage decodeImage(const QString& path, int side)
+// Qt reads few kinds of TGA; what it cannot read, the image library draws, unless it is too large to wait for.
+QImage decodeImage(const QString& path, int side, const StoredImage& stored)
 {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
-    if (size.isEmpty() || qint64{size.width()} * size.height() > kMostSourcePixels)
+    if (stored.pixels[0] * stored.pixels[1] > kMostSourcePixels ||
+        qint64{size.width()} * size.height() > kMostSourcePixels)
         return {};
     if (size.width() > side || size.height() > side)
         reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio).expandedTo({1, 1}));
-    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (const QImage picture = reader.read(); !picture.isNull())
+        return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return stored.pixels[0] > 0 ? pictureThroughLibrary(path.toStdWString(), side) : QImage();
 }
 
 QImage decodePage(const QString& path, int page, int side)
@@ -65,7 +70,7 @@ QImage pictureOf(const DefinitionState& definition, bool isPdf, double longestSi
         return *known;
 
     const QString path = toQt(definition.activePath);
-    QImage picture = isPdf ? decodePage(path, page, side) : decodeImage(path, side);
+    QImage picture = isPdf ? decodePage(path, page, side) : decodeImage(path, side, definition.image);
     cache.insert(key, new QImage(picture), picture.sizeInBytes() + kEntryBytes);
     return picture;
 }

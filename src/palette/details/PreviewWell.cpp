@@ -49,9 +49,14 @@ void PreviewWell::paintEvent(QPaintEvent* /*event*/)
         return;
     }
 
-    // A small picture keeps its size, since enlarging it would only blur it.
-    area.setSize(picture.size().scaled(area.size().boundedTo(picture.size()), Qt::KeepAspectRatio));
+    // A small picture is enlarged by a whole factor, each of its pixels a square block, since smoothing would only
+    // blur it; a large one is reduced smoothly.
+    const int factor = std::min(area.width() / picture.width(), area.height() / picture.height());
+    const bool enlarged = factor >= 2;
+    area.setSize(enlarged ? picture.size() * factor
+                          : picture.size().scaled(area.size().boundedTo(picture.size()), Qt::KeepAspectRatio));
     area.moveCenter(rect().center());
     const qreal scale = devicePixelRatio();
-    painter.drawPixmap(area, picture.scaled(area.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    painter.drawPixmap(area, picture.scaled(area.size() * scale, Qt::IgnoreAspectRatio,
+                                            enlarged ? Qt::FastTransformation : Qt::SmoothTransformation));
 }
