@@ -59,13 +59,14 @@ try {
     expect(references >= 10 && parser.value(rounds).toInt() > 0, "a size of 10 or more, and at least one round");
 
     Measurements table(parser.value(rounds).toInt(), parser.value(only));
-    table.photos(std::max(references / 10, 10), kTenfoldGrowth);
     for (const auto& [shape, name] : kShapes) {
         table.useShape(shape, name);
         if (shape == Shape::kFlat)
             table.memory(references);
         measureShape(table, references);
     }
+    // After the memory of the palette, which shows it.
+    table.photos(std::max(references / 10, 10), kTenfoldGrowth);
     std::cout << "\nTargets missed: " << table.missedTargets() << '\n';
     return EXIT_SUCCESS;
 } catch (const std::exception& error) {
