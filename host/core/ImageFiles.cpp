@@ -386,8 +386,8 @@ QImage pictureThroughLibrary(const KvString& path, int side)
     if (!pixels)
         return {};
     const int width = vips_image_get_width(picture.get()), height = vips_image_get_height(picture.get());
-    const QImage borrowed(static_cast<const uchar*>(pixels), width, height, width * kRgbaBands, QImage::Format_RGBA8888,
-                          &g_free, pixels);
+    const QImage borrowed(static_cast<const uchar*>(pixels), width, height, qsizetype{width} * kRgbaBands,
+                          QImage::Format_RGBA8888, &g_free, pixels);
     return borrowed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
