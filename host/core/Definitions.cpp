@@ -109,7 +109,7 @@ Problem problemInFile(const KvDbObject& definition, const DefinitionState& data,
         return {located};
     if (KvDbPdfDefinition::cast(&definition))
         return pdfProblem(data);
-    if (KvDbRasterImageDef::cast(&definition) && !imageDecodes(data.activePath))
+    if (KvDbRasterImageDef::cast(&definition) && !imageDecodes(data.activePath, data.image))
         return {Korv::kBadDrawing, L"its pixels do not decode, so it is damaged or cut short"};
     return {};
 }

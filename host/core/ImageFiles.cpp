@@ -6,10 +6,13 @@
 #include <vips/vips.h>
 
 #include "core/Disk.h"
+#include "core/TestHooks.h"
 
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -18,6 +21,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 using namespace korvel;
 
@@ -266,57 +271,243 @@ void refineFromTiff(const std::string& fileName, StoredImage& facts)
                                                        : KvDbRasterImageDef::kInches};
 }
 
-// BMP and TGA go through ImageMagick, which hands over every pixel as colour: it says nothing of the palette or the
-// stored bits per pixel, and only these few fixed fields of the file's header do.
-constexpr std::size_t kLeadingBytes = 54;
-using LeadingBytes = std::array<unsigned char, kLeadingBytes>;
+// The loaders whose header is read without decoding a pixel, and that read only pictures.
+constexpr std::string_view kPictureLoaders[] = {"pngload", "jpegload", "tiffload", "gifload", "webpload", "ppmload"};
+// The loader that reads everything else, ImageMagick's: it decodes the whole picture to learn even its size, so its
+// headers are read otherwise.
+constexpr std::string_view kDecodingLoader = "magickload";
 
-std::optional<LeadingBytes> leadingBytesOf(const std::string& fileName)
+// The loader that would read the file, found from its first bytes (and for some formats its name) alone.
+std::string loaderOf(const std::string& fileName)
 {
-    LeadingBytes bytes{};
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), bytes.size()))
+    const char* type = vips_foreign_find_load(fileName.c_str());
+    vips_error_clear();
+    const char* nickname = type ? vips_nickname_find(g_type_from_name(type)) : nullptr;
+    return nickname ? nickname : "";
+}
+
+// Every file that the library opens is opened here, so that tests may count the pictures whose pixels it decodes: all
+// that are opened to be decoded, and any that the loader must decode to learn its header.
+Image opened(const std::string& loader, const std::string& fileName, bool toDecode)
+{
+    if (toDecode || loader == kDecodingLoader)
+        ++callCounts().decodes;
+    VipsImage* made = nullptr;
+    // Read in order, a few lines at a time, and fail on any error that the decoder meets, truncation included.
+    const int called = toDecode ? vips_call(loader.c_str(), fileName.c_str(), &made, "access", VIPS_ACCESS_SEQUENTIAL,
+                                            "fail_on", VIPS_FAIL_ON_ERROR, nullptr)
+                                : vips_call(loader.c_str(), fileName.c_str(), &made, nullptr);
+    return Image(called == 0 ? made : nullptr);
+}
+
+// The EXIF resolution that a loader keeps as metadata without taking it for its own: "72/1 (72, Rational, ...)".
+std::optional<StoredResolution> exifResolutionOf(VipsImage* image)
+{
+    constexpr int kInchUnit = 2, kCentimetreUnit = 3;
+    const auto ratio = [&](const char* field) {
+        double numerator = 0, denominator = 0;
+        const std::string text = textOf(image, field);
+        if (std::sscanf(text.c_str(), "%lf/%lf", &numerator, &denominator) != 2 || numerator <= 0 || denominator <= 0)
+            return 0.0;
+        return numerator / denominator;
+    };
+    const double across = ratio("exif-ifd0-XResolution"), down = ratio("exif-ifd0-YResolution");
+    const std::string unitText = textOf(image, "exif-ifd0-ResolutionUnit");
+    const int unit = unitText.empty() ? kInchUnit : std::atoi(unitText.c_str());
+    if (across <= 0 || down <= 0 || (unit != kInchUnit && unit != kCentimetreUnit))
         return std::nullopt;
+    return StoredResolution{{across, down},
+                            unit == kInchUnit ? KvDbRasterImageDef::kInches : KvDbRasterImageDef::kCentimetres};
+}
+
+std::optional<StoredImage> headerThroughLibrary(const std::string& fileName, const std::string& loader)
+{
+    const Image image = opened(loader, fileName, false);
+    vips_error_clear();
+    if (!image)
+        return std::nullopt;
+    StoredImage facts = factsOf(image.get());
+    facts.fileType = fileTypeOf(image.get());
+    // Only the JPEG loader reads the resolution that the file stores; the others state their defaults, with a unit
+    // that they may take from metadata whose numbers they leave aside.
+    if (loader != "jpegload")
+        facts.resolution = exifResolutionOf(image.get());
+    if (loader == "pngload")
+        refineFromPng(fileName, facts);
+    else if (loader == "tiffload")
+        refineFromTiff(fileName, facts);
+    else if (loader == "ppmload" && facts.organization == KvDbRasterImageDef::kGreyscale &&
+             numberOf(image.get(), "ppm-max-value") <= 1) {
+        // The loader widens a PBM's bits to bytes; its largest value, that of one bit, tells it.
+        facts.organization = KvDbRasterImageDef::kBitonal;
+        facts.depth = 1;
+    }
+    return facts;
+}
+
+// BMP, TGA and PCX are read by the loader that decodes to learn a header; what they store of themselves is in a few
+// fixed fields at the start of the file, which are all that is read of them here.
+constexpr std::size_t kMostHeaderBytes = 128;
+using LeadingBytes = std::vector<unsigned char>;
+
+LeadingBytes leadingBytesOf(const std::string& fileName)
+{
+    LeadingBytes bytes(kMostHeaderBytes);
+    std::ifstream file(fileName, std::ios::binary);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
     return bytes;
 }
 
+// The caller has made sure that the bytes are there.
 std::uint32_t littleEndian(const LeadingBytes& bytes, std::size_t at, std::size_t length)
 {
     std::uint32_t value = 0;
     for (std::size_t byte = length; byte-- > 0;)
-        value = value << kBitsPerByte | bytes[at + byte];
+        value = value << kBitsPerByte | bytes.at(at + byte);
     return value;
 }
 
-void refineFromBmp(const LeadingBytes& bytes, StoredImage& facts)
+bool isBmp(const LeadingBytes& bytes)
 {
-    constexpr std::size_t kInfoSize = 14, kOldInfoSize = 12, kOldBitCount = 24, kBitCount = 28, kAcross = 38,
-                          kDown = 42;
-    const bool old = littleEndian(bytes, kInfoSize, 4) == kOldInfoSize;
-    const auto bitsPerPixel = static_cast<int>(littleEndian(bytes, old ? kOldBitCount : kBitCount, 2));
-    if (bitsPerPixel <= kBitsPerByte)
-        facts.organization = KvDbRasterImageDef::kPalette;
-    facts.depth = bitsPerPixel;
-    facts.resolution.reset();
-    const auto across = static_cast<std::int32_t>(littleEndian(bytes, kAcross, 4));
-    const auto down = static_cast<std::int32_t>(littleEndian(bytes, kDown, 4));
-    if (!old && across > 0 && down > 0)
-        facts.resolution = perMetre(across, down);
+    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
 
-void refineFromTga(const LeadingBytes& bytes, StoredImage& facts)
+std::optional<StoredImage> bmpHeaderOf(const LeadingBytes& bytes)
 {
-    constexpr std::size_t kImageType = 2, kPixelDepth = 16, kDescriptor = 17;
-    constexpr unsigned kRunLength = 8, kColourMapped = 1, kGrey = 3, kAlphaBits = 0x0f;
+    constexpr std::size_t kFileHeader = 14, kOldInfo = 12, kShortestInfo = 16, kLongestInfo = 124;
+    constexpr std::size_t kResolutionInfo = 32, kAlphaMaskInfo = 56, kAlphaMask = 66;
+    if (bytes.size() < kFileHeader + 4)
+        return std::nullopt;
+    const std::size_t info = littleEndian(bytes, kFileHeader, 4);
+    if ((info != kOldInfo && (info < kShortestInfo || info > kLongestInfo)) ||
+        bytes.size() < kFileHeader + std::min<std::size_t>(info, kAlphaMaskInfo))
+        return std::nullopt;
+
+    const bool old = info == kOldInfo;
+    const std::size_t side = old ? 2 : 4;
+    const auto across = static_cast<std::int32_t>(littleEndian(bytes, 18, side));
+    auto down = static_cast<std::int32_t>(littleEndian(bytes, 18 + side, side));
+    if (!old && down < 0) // Stored from the top down.
+        down = -down;
+    if (old)
+        down = static_cast<std::int16_t>(down);
+    const auto bitsPerPixel = static_cast<int>(littleEndian(bytes, 18 + 2 * side + 2, 2));
+    constexpr std::array kDepths{1, 2, 4, 8, 16, 24, 32};
+    if (across <= 0 || down <= 0 || std::find(kDepths.begin(), kDepths.end(), bitsPerPixel) == kDepths.end())
+        return std::nullopt;
+
+    StoredImage facts{.fileType = L"BMP", .pixels = {1.0 * across, 1.0 * down}, .depth = bitsPerPixel};
+    const bool withAlpha = info >= kAlphaMaskInfo && littleEndian(bytes, kAlphaMask, 4) != 0;
+    facts.organization =
+        bitsPerPixel <= kBitsPerByte ? KvDbRasterImageDef::kPalette : colourOf(withAlpha, KvDbRasterImageDef::kRgb);
+    if (info >= kResolutionInfo) {
+        constexpr std::size_t kAcross = 38, kDown = 42;
+        const auto perMetreAcross = static_cast<std::int32_t>(littleEndian(bytes, kAcross, 4));
+        const auto perMetreDown = static_cast<std::int32_t>(littleEndian(bytes, kDown, 4));
+        if (perMetreAcross > 0 && perMetreDown > 0)
+            facts.resolution = perMetre(perMetreAcross, perMetreDown);
+    }
+    return facts;
+}
+
+std::optional<StoredImage> tgaHeaderOf(const LeadingBytes& bytes)
+{
+    constexpr std::size_t kHeader = 18, kMapType = 1, kImageType = 2, kAcross = 12, kDown = 14, kPixelDepth = 16,
+                          kDescriptor = 17;
+    constexpr unsigned kRunLength = 8, kColourMapped = 1, kTrueColour = 2, kGrey = 3, kAlphaBits = 0x0f;
+    if (bytes.size() < kHeader || bytes[kMapType] > 1)
+        return std::nullopt;
     const unsigned type = bytes[kImageType] & ~kRunLength;
-    facts.depth = bytes[kPixelDepth];
+    const int depth = bytes[kPixelDepth];
+    const auto across = littleEndian(bytes, kAcross, 2), down = littleEndian(bytes, kDown, 2);
+    constexpr std::array kDepths{1, 8, 15, 16, 24, 32};
+    if ((type != kColourMapped && type != kTrueColour && type != kGrey) || (type == kColourMapped) != bytes[kMapType] ||
+        across == 0 || down == 0 || std::find(kDepths.begin(), kDepths.end(), depth) == kDepths.end())
+        return std::nullopt;
+
+    // A TGA states only the shape of its pixels, no resolution.
+    StoredImage facts{.fileType = L"TGA", .pixels = {1.0 * across, 1.0 * down}, .depth = depth};
     if (type == kColourMapped)
         facts.organization = KvDbRasterImageDef::kPalette;
     else if (type == kGrey)
-        facts.organization = facts.depth == 1 ? KvDbRasterImageDef::kBitonal : KvDbRasterImageDef::kGreyscale;
+        facts.organization = depth == 1 ? KvDbRasterImageDef::kBitonal : KvDbRasterImageDef::kGreyscale;
     else
         facts.organization = colourOf((bytes[kDescriptor] & kAlphaBits) != 0, KvDbRasterImageDef::kRgb);
-    facts.resolution.reset(); // A TGA states only the shape of its pixels.
+    return facts;
+}
+
+bool isPcx(const LeadingBytes& bytes)
+{
+    constexpr unsigned char kMaker = 0x0a, kRunLength = 1;
+    return bytes.size() >= 3 && bytes[0] == kMaker && bytes[2] == kRunLength;
+}
+
+std::optional<StoredImage> pcxHeaderOf(const LeadingBytes& bytes)
+{
+    constexpr std::size_t kBits = 3, kLeft = 4, kTop = 6, kRight = 8, kBottom = 10, kAcrossPerInch = 12,
+                          kDownPerInch = 14, kPlanes = 65;
+    if (bytes.size() < kMostHeaderBytes)
+        return std::nullopt;
+    const auto left = littleEndian(bytes, kLeft, 2), top = littleEndian(bytes, kTop, 2);
+    const auto right = littleEndian(bytes, kRight, 2), bottom = littleEndian(bytes, kBottom, 2);
+    const int bits = bytes[kBits], planes = bytes[kPlanes];
+    if (right < left || bottom < top || planes < 1 || planes > 4 || (bits != 1 && bits != 2 && bits != 4 && bits != 8))
+        return std::nullopt;
+
+    StoredImage facts{.fileType = L"PCX", .pixels = {right - left + 1.0, bottom - top + 1.0}, .depth = bits * planes};
+    if (bits == kBitsPerByte && planes >= 3)
+        facts.organization = colourOf(planes == 4, KvDbRasterImageDef::kRgb);
+    else if (facts.depth == 1)
+        facts.organization = KvDbRasterImageDef::kBitonal;
+    else
+        facts.organization = KvDbRasterImageDef::kPalette;
+    const auto acrossPerInch = littleEndian(bytes, kAcrossPerInch, 2),
+               downPerInch = littleEndian(bytes, kDownPerInch, 2);
+    if (acrossPerInch > 0 && downPerInch > 0)
+        facts.resolution = {{1.0 * acrossPerInch, 1.0 * downPerInch}, KvDbRasterImageDef::kInches};
+    return facts;
+}
+
+// The other pictures of that loader, as Qt reads their headers. Qt tells no resolution without decoding.
+std::optional<StoredImage> headerThroughQt(const KvString& path)
+{
+    QImageReader reader(toQt(path));
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    const QByteArray format = reader.format().toLower();
+    if (size.isEmpty() || format.startsWith("svg") || format == "pdf")
+        return std::nullopt;
+    StoredImage facts{.fileType = inCapitals(QString::fromLatin1(format).toStdWString()),
+                      .pixels = {1.0 * size.width(), 1.0 * size.height()}};
+    const QImage::Format stored = reader.imageFormat();
+    const QPixelFormat pixel = QImage::toPixelFormat(stored);
+    constexpr int kOpaqueColourDepth = 24;
+    facts.depth = stored == QImage::Format_RGB32 ? kOpaqueColourDepth : pixel.bitsPerPixel();
+    if (stored == QImage::Format_Invalid)
+        facts.organization = KvDbRasterImageDef::kUnknownOrganization;
+    else if (facts.depth == 1)
+        facts.organization = KvDbRasterImageDef::kBitonal;
+    else if (pixel.colorModel() == QPixelFormat::Indexed)
+        facts.organization = KvDbRasterImageDef::kPalette;
+    else if (pixel.colorModel() == QPixelFormat::Grayscale)
+        facts.organization = KvDbRasterImageDef::kGreyscale;
+    else
+        facts.organization = colourOf(pixel.alphaUsage() == QPixelFormat::UsesAlpha, KvDbRasterImageDef::kRgb);
+    return facts;
+}
+
+std::optional<StoredImage> headerWithoutDecoding(const KvString& path, const std::string& fileName)
+{
+    const LeadingBytes bytes = leadingBytesOf(fileName);
+    if (isBmp(bytes))
+        return bmpHeaderOf(bytes);
+    if (isPcx(bytes))
+        return pcxHeaderOf(bytes);
+    // A TGA has no signature; the loader knows it by its name too.
+    if (inCapitals(extensionOf(path)) == L"TGA")
+        return tgaHeaderOf(bytes);
+    return headerThroughQt(path);
 }
 
 } // namespace
@@ -328,30 +519,23 @@ std::optional<StoredImage> readImageHeader(const KvString& path)
     if (!startLibrary())
         return std::nullopt;
     const std::string fileName = encodedPathOf(path);
-    const Image image(vips_image_new_from_file(fileName.c_str(), nullptr));
-    vips_error_clear();
-    if (!image)
-        return std::nullopt;
-
-    StoredImage facts = factsOf(image.get());
-    facts.fileType = fileTypeOf(image.get());
-    if (facts.fileType == L"PNG")
-        refineFromPng(fileName, facts);
-    else if (facts.fileType == L"TIFF")
-        refineFromTiff(fileName, facts);
-    else if (facts.fileType == L"BMP" || facts.fileType == L"TGA")
-        if (const std::optional<LeadingBytes> bytes = leadingBytesOf(fileName))
-            (facts.fileType == L"BMP" ? refineFromBmp : refineFromTga)(*bytes, facts);
+    // Documents and drawings that the library renders, a PDF or an SVG, are no pictures, whatever they are named.
+    const std::string loader = loaderOf(fileName);
+    std::optional<StoredImage> facts;
+    if (std::find(std::begin(kPictureLoaders), std::end(kPictureLoaders), loader) != std::end(kPictureLoaders))
+        facts = headerThroughLibrary(fileName, loader);
+    else if (loader == kDecodingLoader)
+        facts = headerWithoutDecoding(path, fileName);
+    if (facts)
+        facts->loader = loader;
     return facts;
 }
 
-bool imageDecodes(const KvString& path)
+bool imageDecodes(const KvString& path, const StoredImage& header)
 {
-    if (!startLibrary())
+    if (header.loader.empty() || !startLibrary())
         return false;
-    // Read in order, a few lines at a time, and fail on any error that the decoder meets, truncation included.
-    const Image image(vips_image_new_from_file(encodedPathOf(path).c_str(), "access", VIPS_ACCESS_SEQUENTIAL, "fail_on",
-                                               VIPS_FAIL_ON_ERROR, nullptr));
+    const Image image = opened(header.loader, encodedPathOf(path), true);
     double mean = 0;
     const bool decodes = image && vips_avg(image.get(), &mean, nullptr) == 0;
     vips_error_clear();
@@ -370,6 +554,7 @@ QImage pictureThroughLibrary(const KvString& path, int side)
             return Image();
         return Image(made);
     };
+    ++callCounts().decodes;
     Image picture(
         vips_thumbnail(encodedPathOf(path).c_str(), &made, side, "height", side, "size", VIPS_SIZE_DOWN, nullptr) == 0
             ? made

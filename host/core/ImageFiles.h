@@ -7,6 +7,7 @@
 #include <korvel/Images.h>
 
 #include <optional>
+#include <string>
 
 class QImage;
 
@@ -23,12 +24,14 @@ struct StoredImage {
     KvDbRasterImageDef::Organization organization = KvDbRasterImageDef::kUnknownOrganization;
     int depth = 0;                                // Bits per pixel as stored: a palette's index bits.
     std::optional<StoredResolution> resolution{}; // None when the file stores none.
+    std::string loader{};                         // The library's loader that decodes it.
 };
 
 // None when the file is no image that the libraries read.
 std::optional<StoredImage> readImageHeader(const KvString& path);
-// Whether every pixel of the (first) image decodes without error: a truncated file does not.
-bool imageDecodes(const KvString& path);
+// Whether every pixel of the (first) image decodes without error, through the loader that its header was read for:
+// a truncated file does not.
+bool imageDecodes(const KvString& path, const StoredImage& header);
 // The picture in sRGB, no longer than `side` on either side, for the files that Qt cannot draw; null when the library
 // cannot read it either.
 QImage pictureThroughLibrary(const KvString& path, int side);

@@ -3,6 +3,7 @@
 #include "HostWithTextsTest.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -96,6 +97,56 @@ std::string firstHalf(const std::string& bytes)
     return bytes.substr(0, bytes.size() / 2);
 }
 
+std::string littleEndian(unsigned value, int bytes)
+{
+    std::string text;
+    for (int byte = 0; byte < bytes; ++byte)
+        text += static_cast<char>(value >> (8 * byte) & 0xff);
+    return text;
+}
+
+// A TGA of 2 × 2 pixels: colour-mapped, of two 24-bit colours, or grey.
+std::string smallTarga(bool colourMapped)
+{
+    constexpr char kColourMapped = 1, kGrey = 3, kIndexBits = 8, kGreyBits = 8, kEntryBits = 24;
+    std::string bytes{0, colourMapped ? '\1' : '\0', colourMapped ? kColourMapped : kGrey};
+    bytes +=
+        littleEndian(0, 2) + littleEndian(colourMapped ? 2 : 0, 2) + static_cast<char>(colourMapped ? kEntryBits : 0);
+    bytes += littleEndian(0, 4) + littleEndian(2, 2) + littleEndian(2, 2) +
+             static_cast<char>(colourMapped ? kIndexBits : kGreyBits);
+    bytes += '\0';
+    if (colourMapped)
+        bytes += std::string("\x00\x00\x00\xff\xff\xff", 6);
+    return bytes + std::string("\x00\x01\x01\x00", 4);
+}
+
+// A 1-bit BMP of the first version, 8 × 2 pixels, in 40 bytes.
+std::string oldBitmap()
+{
+    constexpr unsigned kFileHeader = 14, kInfo = 12, kPalette = 6, kRows = 8;
+    std::string bytes = "BM" + littleEndian(kFileHeader + kInfo + kPalette + kRows, 4) + littleEndian(0, 4) +
+                        littleEndian(kFileHeader + kInfo + kPalette, 4);
+    bytes += littleEndian(kInfo, 4) + littleEndian(8, 2) + littleEndian(2, 2) + littleEndian(1, 2) + littleEndian(1, 2);
+    bytes += std::string("\x00\x00\x00\xff\xff\xff", 6);
+    return bytes + std::string("\xaa\0\0\0\x55\0\0\0", 8);
+}
+
+// An 8-bit PCX of 2 × 1 pixels, with its palette at the end.
+std::string paintbrush()
+{
+    constexpr char kMaker = 0x0a, kVersion = 5, kRunLength = 1, kBits = 8, kPlanes = 1, kPaletteMark = 0x0c;
+    constexpr std::size_t kHeader = 128, kPlanesAt = 65;
+    std::string bytes{kMaker, kVersion, kRunLength, kBits};
+    bytes += littleEndian(0, 4) + littleEndian(1, 2) + littleEndian(0, 2); // From (0, 0) to (1, 0).
+    bytes.resize(kPlanesAt);
+    bytes += kPlanes + littleEndian(2, 2) + littleEndian(1, 2);
+    bytes.resize(kHeader);
+    bytes += std::string("\x00\x01", 2) + kPaletteMark;
+    for (int colour = 0; colour < 256; ++colour)
+        bytes += std::string(3, static_cast<char>(colour));
+    return bytes;
+}
+
 TEST_F(ImageInfoFormatTest, ShowsWhatEachFileStores)
 {
     const std::string dot("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00"
@@ -104,8 +155,19 @@ TEST_F(ImageInfoFormatTest, ShowsWhatEachFileStores)
                           43);
     const auto fixture = [&](const char* name) { return project.read(name); };
     for (const char* name : {"Plasma.gif", "Palette2.png", "Palette4.png", "Palette4.bmp", "Deep.png", "GreyAlpha.png",
-                             "GreyAlpha.tif", "Cmyk.jpg", "Cmyk.tif", "Survey.png"})
+                             "GreyAlpha.tif", "Cmyk.jpg", "Cmyk.tif", "Survey.png", "Exif.webp"})
         project.copyFixture(std::string("images/") + name, name);
+    using Pixels = Project::Pixels;
+    for (const auto& [file, pixels] : {std::pair{"Mono.bmp", Pixels::kBlackAndWhite},
+                                       {"Palette.bmp", Pixels::kSixtyFourColours},
+                                       {"Colour.bmp", Pixels::kColour},
+                                       {"Grey.jpg", Pixels::kGrey},
+                                       {"Colour.jpg", Pixels::kColour},
+                                       {"Colour.tif", Pixels::kColour},
+                                       {"Palette.tif", Pixels::kSixtyFourColours},
+                                       {"Mono.tif", Pixels::kBlackAndWhite}})
+        project.writePicture(file, pixels);
+    project.writePdf("Paper.png");
     const struct {
         const char* file;
         std::string bytes; // Written over the fixture when not empty.
@@ -123,12 +185,47 @@ TEST_F(ImageInfoFormatTest, ShowsWhatEachFileStores)
         {"GreyAlpha.tif", "", L"12", L"8", L"Greyscale", L"16", L"None", L"Loaded"},
         {"Cmyk.jpg", "", L"12", L"8", L"Full colour", L"32", L"150.00 pixels per inch", L"Loaded"},
         {"Cmyk.tif", "", L"12", L"8", L"Full colour", L"32", L"40.00 pixels per centimetre", L"Loaded"},
+        // The loader takes the unit from the EXIF data, but not the numbers.
+        {"Exif.webp", "", L"12", L"8", L"Full colour", L"24", L"120.00 pixels per centimetre", L"Loaded"},
         // Far beyond what anybody would decode to learn a resolution; its header tells it.
         {"Survey.png", "", L"5000", L"4000", L"Black and white", L"1", L"300.00 pixels per inch", L"Loaded"},
         // Their headers are whole, so their facts show, but their pixels stop halfway.
         {"Cut.png", firstHalf(fixture("Survey.png")), L"5000", L"4000", L"Black and white", L"1",
          L"300.00 pixels per inch", L"Unloaded"},
         {"Cut.gif", firstHalf(fixture("Plasma.gif")), L"64", L"48", L"Indexed colour", L"4", L"None", L"Unloaded"},
+        {"Cut.jpg", firstHalf(fixture("Colour.jpg")), L"64", L"48", L"Full colour", L"24", L"96.00 pixels per inch",
+         L"Unloaded"},
+        // Its directory of tags comes after its pixels.
+        {"Cut.tif", firstHalf(fixture("Colour.tif")), L"0", L"0", L"", L"", L"None", L"Unloaded"},
+        {"Cut.bmp", firstHalf(fixture("Colour.bmp")), L"64", L"48", L"Full colour", L"24", L"96.00 pixels per inch",
+         L"Unloaded"},
+        {"Cut.tga", firstHalf(targa(100, 100)), L"100", L"100", L"Full colour", L"24", L"None", L"Unloaded"},
+        // The stored bits, not those of the decoded picture.
+        {"Mono.bmp", "", L"64", L"48", L"Indexed colour", L"1", L"96.00 pixels per inch", L"Loaded"},
+        {"Palette.bmp", "", L"64", L"48", L"Indexed colour", L"8", L"96.00 pixels per inch", L"Loaded"},
+        {"Colour.bmp", "", L"64", L"48", L"Full colour", L"24", L"96.00 pixels per inch", L"Loaded"},
+        {"Grey.jpg", "", L"64", L"48", L"Greyscale", L"8", L"96.00 pixels per inch", L"Loaded"},
+        {"Palette.tif", "", L"64", L"48", L"Indexed colour", L"8", L"96.00 pixels per inch", L"Loaded"},
+        {"Mono.tif", "", L"64", L"48", L"Black and white", L"1", L"96.00 pixels per inch", L"Loaded"},
+        // Headers shorter than the longest one that the format knows.
+        {"Mapped.tga", smallTarga(true), L"2", L"2", L"Indexed colour", L"8", L"None", L"Loaded"},
+        {"Grey.tga", smallTarga(false), L"2", L"2", L"Greyscale", L"8", L"None", L"Loaded"},
+        {"Old.bmp", oldBitmap(), L"8", L"2", L"Indexed colour", L"1", L"None", L"Loaded"},
+        // Shorter than their headers, they are no images.
+        {"Short.tga", smallTarga(false).substr(0, 12), L"0", L"0", L"", L"", L"None", L"Unloaded"},
+        {"Short.bmp", oldBitmap().substr(0, 20), L"0", L"0", L"", L"", L"None", L"Unloaded"},
+        // What the image library reads through the header alone, with the bits that it widens.
+        {"Mono.pbm", "P1\n2 1\n0 1\n", L"2", L"1", L"Black and white", L"1", L"None", L"Loaded"},
+        {"Packed.pbm", "P4\n8 2\n\xaa\x55", L"8", L"2", L"Black and white", L"1", L"None", L"Loaded"},
+        {"Grey.pgm", "P2\n2 1\n255\n0 128\n", L"2", L"1", L"Greyscale", L"8", L"None", L"Loaded"},
+        {"Few.xpm", "/* XPM */\nstatic char *few[] = {\"2 1 2 1\", \"a c #000000\", \"b c #FFFFFF\", \"ab\"};\n", L"2",
+         L"1", L"Indexed colour", L"8", L"None", L"Loaded"},
+        {"Few.pcx", paintbrush(), L"2", L"1", L"Indexed colour", L"8", L"None", L"Loaded"},
+        // Documents and drawings are no pictures, whatever their names.
+        {"Paper.png", "", L"0", L"0", L"", L"", L"None", L"Unloaded"},
+        {"Drawing.jpg",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30"><rect width="40" height="30"/></svg>)", L"0",
+         L"0", L"", L"", L"None", L"Unloaded"},
     };
     std::string images;
     for (const auto& c : cases) {
@@ -180,6 +277,51 @@ TEST_F(ImageInfoFormatTest, DecodesAnImageOnlyWhenItIsLoaded)
 
     project.write("Scan.png", whole);
     EXPECT_EQ(reload(), Korv::kOk);
+}
+
+TEST_F(ImageInfoFormatTest, DecodesNothingButToLoad)
+{
+    const std::vector<std::string> files{"Colour.bmp", "Colour.tga", "Colour.png", "Few.xpm"};
+    project.writePicture("Colour.bmp", Project::Pixels::kColour);
+    project.write("Colour.tga", targa(40, 30));
+    project.writeImage("Colour.png");
+    project.write("Few.xpm",
+                  "/* XPM */\nstatic char *few[] = {\"2 1 2 1\", \"a c #000000\", \"b c #FFFFFF\", \"ab\"};\n");
+    std::string images;
+    for (const std::string& file : files) {
+        korvel::grantAccess(project.path(file));
+        images += std::string(images.empty() ? "" : ",") + R"({"name": ")" + file + R"(", "path": "./)" + file +
+                  R"(", "unloaded": true})";
+    }
+    project.writeDrawing("Unloaded.dwg", R"("images": [)" + images + "]");
+    const auto decodesIn = [](const std::function<void()>& work) {
+        const long before = korvel::callCounts().decodes;
+        work();
+        return korvel::callCounts().decodes - before;
+    };
+    const auto eachImage = [&](const std::function<void(KvDbRasterImageDef&)>& work) {
+        return [&, work] {
+            const LockedForTest lock;
+            for (const std::string& file : files) {
+                KvDbObjectPointer<KvDbRasterImageDef> definition(definitionId(kvutFromUtf8(file)), KvDb::kWrite);
+                work(*definition);
+            }
+        };
+    };
+
+    EXPECT_EQ(decodesIn([&] { openFile("Unloaded.dwg"); }), 0);
+    ASSERT_TRUE(format.apply(snapshot(L"Colour.bmp")));
+    EXPECT_STREQ(format.pixelWidthText(), L"64");
+    // A refresh looks for each unloaded image's file again, and reads its header.
+    EXPECT_EQ(decodesIn(eachImage([](KvDbRasterImageDef& image) { EXPECT_NE(image.searchForActivePath(), nullptr); })),
+              0);
+    EXPECT_EQ(decodesIn(eachImage([](KvDbRasterImageDef& image) { EXPECT_EQ(image.load(), Korv::kOk); })),
+              files.size());
+    EXPECT_EQ(decodesIn(eachImage([](KvDbRasterImageDef& image) {
+                  image.unload(true);
+                  EXPECT_EQ(image.load(), Korv::kOk);
+              })),
+              files.size());
 }
 
 TEST_F(ImageInfoFormatTest, ShowsAFilesSizeInWholeUnits)

@@ -59,6 +59,32 @@ void Project::writeImage(const std::string& name, int width, int height, int dot
         write(name, bytes.erase(chunk - kLengthField, kResolutionChunk));
 }
 
+void Project::writePicture(const std::string& name, Pixels pixels) const
+{
+    constexpr int kWidth = 64, kHeight = 48, kColours = 64, kLevels = 256;
+    const QImage::Format format = pixels == Pixels::kBlackAndWhite      ? QImage::Format_Mono
+                                  : pixels == Pixels::kSixtyFourColours ? QImage::Format_Indexed8
+                                  : pixels == Pixels::kGrey             ? QImage::Format_Grayscale8
+                                                                        : QImage::Format_RGB32;
+    QImage picture(kWidth, kHeight, format);
+    if (pixels == Pixels::kBlackAndWhite)
+        picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    else if (pixels == Pixels::kSixtyFourColours)
+        for (int colour = 0; colour < kColours; ++colour)
+            picture.setColor(colour, qRgb(colour * 4, 255 - colour * 2, colour));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int value = (x * 7 + y * 13 + x * y) % kLevels;
+            if (pixels == Pixels::kBlackAndWhite)
+                picture.setPixel(x, y, value % 2);
+            else if (pixels == Pixels::kSixtyFourColours)
+                picture.setPixel(x, y, value % kColours);
+            else
+                picture.setPixel(x, y, qRgb(value, 255 - value, value * 3 % kLevels));
+        }
+    ASSERT_TRUE(picture.save(QString::fromStdString(prepare(name)))) << name;
+}
+
 void Project::writePdf(const std::string& name, int pages) const
 {
     QPdfWriter pdf(QString::fromStdString(prepare(name)));
