@@ -293,7 +293,8 @@ Image opened(const std::string& loader, const std::string& fileName, bool toDeco
     if (toDecode || loader == kDecodingLoader)
         ++callCounts().decodes;
     VipsImage* made = nullptr;
-    // Read in order, a few lines at a time, and fail on any error that the decoder meets, truncation included.
+    // Read in order, a few lines at a time, and fail on any error that the decoder meets, truncation included. A JPEG
+    // is read at its full size: this library aborts the process on some damaged ones when asked to shrink them.
     const int called = toDecode ? vips_call(loader.c_str(), fileName.c_str(), &made, "access", VIPS_ACCESS_SEQUENTIAL,
                                             "fail_on", VIPS_FAIL_ON_ERROR, nullptr)
                                 : vips_call(loader.c_str(), fileName.c_str(), &made, nullptr);

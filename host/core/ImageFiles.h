@@ -1,7 +1,8 @@
 // What an image file stores of itself, read through the image libraries, and whether its pixels decode.
 //
-// Facts come from the header alone, at any size. Decoding is for loading only: it streams the pixels once, in bounded
-// memory, and keeps nothing.
+// Facts come from the header alone, at any size. Decoding is for loading only: it reads the pixels once and keeps
+// nothing; it streams them in bounded memory where the format allows, and holds an interlaced PNG, a progressive JPEG,
+// a GIF, and what the library reads through ImageMagick, whole.
 #pragma once
 
 #include <korvel/Images.h>

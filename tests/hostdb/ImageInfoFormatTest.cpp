@@ -167,6 +167,7 @@ TEST_F(ImageInfoFormatTest, ShowsWhatEachFileStores)
                                        {"Palette.tif", Pixels::kSixtyFourColours},
                                        {"Mono.tif", Pixels::kBlackAndWhite}})
         project.writePicture(file, pixels);
+    project.writePicture("Passes.jpg", Pixels::kColour, true);
     project.writePdf("Paper.png");
     const struct {
         const char* file;
@@ -195,6 +196,9 @@ TEST_F(ImageInfoFormatTest, ShowsWhatEachFileStores)
         {"Cut.gif", firstHalf(fixture("Plasma.gif")), L"64", L"48", L"Indexed colour", L"4", L"None", L"Unloaded"},
         {"Cut.jpg", firstHalf(fixture("Colour.jpg")), L"64", L"48", L"Full colour", L"24", L"96.00 pixels per inch",
          L"Unloaded"},
+        {"Passes.jpg", "", L"64", L"48", L"Full colour", L"24", L"96.00 pixels per inch", L"Loaded"},
+        {"Cut passes.jpg", firstHalf(fixture("Passes.jpg")), L"64", L"48", L"Full colour", L"24",
+         L"96.00 pixels per inch", L"Unloaded"},
         // Its directory of tags comes after its pixels.
         {"Cut.tif", firstHalf(fixture("Colour.tif")), L"0", L"0", L"", L"", L"None", L"Unloaded"},
         {"Cut.bmp", firstHalf(fixture("Colour.bmp")), L"64", L"48", L"Full colour", L"24", L"96.00 pixels per inch",

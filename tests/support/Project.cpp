@@ -1,6 +1,7 @@
 #include "support/Project.h"
 
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ void Project::writeImage(const std::string& name, int width, int height, int dot
         write(name, bytes.erase(chunk - kLengthField, kResolutionChunk));
 }
 
-void Project::writePicture(const std::string& name, Pixels pixels) const
+void Project::writePicture(const std::string& name, Pixels pixels, bool progressive) const
 {
     constexpr int kWidth = 64, kHeight = 48, kColours = 64, kLevels = 256;
     const QImage::Format format = pixels == Pixels::kBlackAndWhite      ? QImage::Format_Mono
@@ -82,7 +83,9 @@ void Project::writePicture(const std::string& name, Pixels pixels) const
             else
                 picture.setPixel(x, y, qRgb(value, 255 - value, value * 3 % kLevels));
         }
-    ASSERT_TRUE(picture.save(QString::fromStdString(prepare(name)))) << name;
+    QImageWriter writer(QString::fromStdString(prepare(name)));
+    writer.setProgressiveScanWrite(progressive);
+    ASSERT_TRUE(writer.write(picture)) << name;
 }
 
 void Project::writePdf(const std::string& name, int pages) const

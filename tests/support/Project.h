@@ -23,7 +23,8 @@ public:
     void writeImage(const std::string& name, int width = 40, int height = 30, int dotsPerInch = 0) const;
     // A picture of 64 × 48 pixels that vary, so that they outweigh its header, in the format of the name's extension.
     enum class Pixels { kBlackAndWhite, kSixtyFourColours, kGrey, kColour };
-    void writePicture(const std::string& name, Pixels pixels) const;
+    // A progressive JPEG is written in passes over the whole picture.
+    void writePicture(const std::string& name, Pixels pixels, bool progressive = false) const;
     void writePdf(const std::string& name, int pages = 1) const;
     // Copies the files of a folder of samples/ into this one.
     void copySample(const std::string& sample) const;
