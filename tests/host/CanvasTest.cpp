@@ -1,6 +1,7 @@
 #include "ui/canvas/Canvas.h"
 #include "support/HostTest.h"
 #include "ui/Colours.h"
+#include "ui/canvas/Sketch.h"
 
 #include <korvel/Blocks.h>
 #include <korvel/ui/Conversions.h>
@@ -133,6 +134,31 @@ TEST_F(Canvas, DrawsWhatItCanOfAHostileDrawing)
         EXPECT_FALSE(isBlank(canvas.grab().toImage())) << what;
         run(L"CLOSE");
     }
+}
+
+TEST_F(Canvas, SaysWhyAReferenceIsNotShown)
+{
+    for (const char* folder : {"Open", "Shut"}) {
+        project.writeDrawing(std::string(folder) + "/Site.dwg", kSquare);
+        project.writeImage(std::string(folder) + "/Photo.png");
+    }
+    project.write("Open/Cut.png", "\x89PNG");
+    korvel::restrictAccess();
+    korvel::grantAccess(project.path("Open"));
+    open(R"("xrefs": [{"name": "Shut", "path": "./Shut/Site.dwg"}, {"name": "Gone", "path": "./Gone.dwg"},
+                      {"name": "Off", "path": "./Open/Site.dwg", "unloaded": true}],
+        "images": [{"name": "Hidden", "path": "./Shut/Photo.png"}, {"name": "Lost", "path": "./Lost.png"},
+                   {"name": "Cut", "path": "./Open/Cut.png"}, {"name": "Shown", "path": "./Open/Photo.png"}],
+        "model": [{"insert": "Shut", "tag": "shut"}, {"insert": "Gone", "tag": "gone"}, {"insert": "Off", "tag": "off"},
+                  {"image": "Hidden", "tag": "hidden"}, {"image": "Lost", "tag": "lost"}, {"image": "Cut", "tag": "cut"},
+                  {"image": "Shown", "tag": "shown"}])");
+
+    const std::pair<const wchar_t*, const char*> cases[] = {
+        {L"shut", "not granted"}, {L"gone", "not found"}, {L"off", "unloaded"}, {L"hidden", "not granted"},
+        {L"lost", "not found"},   {L"cut", "not loaded"}, {L"shown", "image"},
+    };
+    for (const auto& [tag, note] : cases)
+        EXPECT_EQ(korvel::captionOf(entityId(tag)).note, note) << kvutToUtf8(tag);
 }
 
 TEST_F(Canvas, ThumbnailsShowReferencesOnlyWhereTheyAreLoaded)

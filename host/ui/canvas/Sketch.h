@@ -10,6 +10,14 @@ class QPainter;
 
 namespace korvel {
 
+// What is written on an entity whose picture or drawing is not shown, and why it is not.
+struct Caption {
+    QString name;
+    QString note; // "unloaded", "not found", "not granted", "not loaded" or the kind of what is shown.
+    bool broken = false;
+};
+Caption captionOf(KvDbObjectId entityId);
+
 class Sketch {
 public:
     // `toView` maps the scene's coordinates to those of `view`.

@@ -27,37 +27,6 @@ constexpr double kLabelGap = 3;
 constexpr double kLabelPadding = 6;
 constexpr double kWidestLabel = 240;
 
-// What is written on something that is not drawn.
-struct Caption {
-    QString name;
-    QString note;
-    bool broken = false;
-};
-
-Caption captionOf(KvDbObjectId entityId)
-{
-    const EntityState& entity = *stateOf<EntityState>(entityId);
-    const KvDbObjectId target = targetOf(entity);
-    const QString name = toQt(nameOf(target));
-    if (const auto* cells = stateOf<CellsState>(target))
-        return {cells->links.empty() ? QString() : toQt(nameOf(cells->links.front())), "table"};
-
-    const auto* xref = stateOf<XrefState>(target);
-    const auto* definition = stateOf<DefinitionState>(target);
-    if (xref ? xref->unloaded : definition && definition->unloaded)
-        return {name, "unloaded"};
-    if (xref ? xref->loadStatus == KvDb::kNotFound : definition && definition->activePath.empty())
-        return {name, "not found", true};
-    if (!definition || !definition->loaded)
-        return {name, "not loaded", true};
-
-    static const QMap<EntityKind, QString> kinds{{EntityKind::kImage, "image"},
-                                                 {EntityKind::kPdf, "PDF underlay"},
-                                                 {EntityKind::kDwf, "DWF underlay"},
-                                                 {EntityKind::kDgn, "DGN underlay"}};
-    return {name, kinds.value(entity.kind)};
-}
-
 QColor faded(QColor colour, float opacity)
 {
     colour.setAlphaF(opacity);
@@ -148,6 +117,34 @@ QList<QLineF> crossesOf(const Markers& markers)
 }
 
 } // namespace
+
+Caption captionOf(KvDbObjectId entityId)
+{
+    const EntityState& entity = *stateOf<EntityState>(entityId);
+    const KvDbObjectId target = targetOf(entity);
+    const QString name = toQt(nameOf(target));
+    if (const auto* cells = stateOf<CellsState>(target))
+        return {cells->links.empty() ? QString() : toQt(nameOf(cells->links.front())), "table"};
+
+    const auto* xref = stateOf<XrefState>(target);
+    const auto* definition = stateOf<DefinitionState>(target);
+    if (xref ? xref->unloaded : definition && definition->unloaded)
+        return {name, "unloaded"};
+    // A file that is there but not granted has no type: nobody was let look into it.
+    if (xref ? xref->loadStatus == KvDb::kNotFound && xref->readSubstatus == Korv::kFileBlocked
+             : definition && !definition->activePath.empty() && definition->fileType.empty())
+        return {name, "not granted", true};
+    if (xref ? xref->loadStatus == KvDb::kNotFound : definition && definition->activePath.empty())
+        return {name, "not found", true};
+    if (!definition || !definition->loaded)
+        return {name, "not loaded", true};
+
+    static const QMap<EntityKind, QString> kinds{{EntityKind::kImage, "image"},
+                                                 {EntityKind::kPdf, "PDF underlay"},
+                                                 {EntityKind::kDwf, "DWF underlay"},
+                                                 {EntityKind::kDgn, "DGN underlay"}};
+    return {name, kinds.value(entity.kind)};
+}
 
 void Sketch::paint(QPainter& painter, bool lettered)
 {
