@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -271,8 +272,9 @@ void refineFromTiff(const std::string& fileName, StoredImage& facts)
                                                        : KvDbRasterImageDef::kInches};
 }
 
-// The loaders whose header is read without decoding a pixel, and that read only pictures.
-constexpr std::string_view kPictureLoaders[] = {"pngload", "jpegload", "tiffload", "gifload", "webpload", "ppmload"};
+// The loaders that read what is no picture: documents and drawings that the library renders, and tables of numbers.
+// Every other loader of the library's own reads its header without decoding a pixel.
+constexpr std::string_view kNoPictureLoaders[] = {"pdfload", "svgload", "csvload", "matrixload"};
 // The loader that reads everything else, ImageMagick's: it decodes the whole picture to learn even its size, so its
 // headers are read otherwise.
 constexpr std::string_view kDecodingLoader = "magickload";
@@ -321,6 +323,14 @@ std::optional<StoredResolution> exifResolutionOf(VipsImage* image)
                             unit == kInchUnit ? KvDbRasterImageDef::kInches : KvDbRasterImageDef::kCentimetres};
 }
 
+// A PBM's magic, "P1" or "P4": only those store a bit a pixel, while a PGM whose largest value is 1 stores bytes.
+bool isBitmapOfBits(const std::string& fileName)
+{
+    std::array<char, 2> magic{};
+    std::ifstream file(fileName, std::ios::binary);
+    return file.read(magic.data(), magic.size()) && magic[0] == 'P' && (magic[1] == '1' || magic[1] == '4');
+}
+
 std::optional<StoredImage> headerThroughLibrary(const std::string& fileName, const std::string& loader)
 {
     const Image image = opened(loader, fileName, false);
@@ -329,17 +339,16 @@ std::optional<StoredImage> headerThroughLibrary(const std::string& fileName, con
         return std::nullopt;
     StoredImage facts = factsOf(image.get());
     facts.fileType = fileTypeOf(image.get());
-    // Only the JPEG loader reads the resolution that the file stores; the others state their defaults, with a unit
-    // that they may take from metadata whose numbers they leave aside.
-    if (loader != "jpegload")
+    // The JPEG and TIFF loaders read the resolution that the file stores (and a PNG's is read again below); the others
+    // state their defaults, with a unit that they may take from metadata whose numbers they leave aside.
+    if (loader != "jpegload" && loader != "tiffload")
         facts.resolution = exifResolutionOf(image.get());
     if (loader == "pngload")
         refineFromPng(fileName, facts);
     else if (loader == "tiffload")
         refineFromTiff(fileName, facts);
-    else if (loader == "ppmload" && facts.organization == KvDbRasterImageDef::kGreyscale &&
-             numberOf(image.get(), "ppm-max-value") <= 1) {
-        // The loader widens a PBM's bits to bytes; its largest value, that of one bit, tells it.
+    else if (loader == "ppmload" && isBitmapOfBits(fileName)) {
+        // The loader widens a PBM's bits to bytes.
         facts.organization = KvDbRasterImageDef::kBitonal;
         facts.depth = 1;
     }
@@ -377,7 +386,9 @@ bool isBmp(const LeadingBytes& bytes)
 std::optional<StoredImage> bmpHeaderOf(const LeadingBytes& bytes)
 {
     constexpr std::size_t kFileHeader = 14, kOldInfo = 12, kShortestInfo = 16, kLongestInfo = 124;
-    constexpr std::size_t kResolutionInfo = 32, kAlphaMaskInfo = 56, kAlphaMask = 66;
+    constexpr std::size_t kCompressionInfo = 20, kCompression = 30, kResolutionInfo = 32, kAlphaMaskInfo = 56,
+                          kAlphaMask = 66;
+    constexpr std::uint32_t kBitFields = 3, kAlphaBitFields = 6;
     if (bytes.size() < kFileHeader + 4)
         return std::nullopt;
     const std::size_t info = littleEndian(bytes, kFileHeader, 4);
@@ -387,19 +398,22 @@ std::optional<StoredImage> bmpHeaderOf(const LeadingBytes& bytes)
 
     const bool old = info == kOldInfo;
     const std::size_t side = old ? 2 : 4;
+    // The old header's sides are unsigned; the newer one's height is negative for rows stored from the top down.
     const auto across = static_cast<std::int32_t>(littleEndian(bytes, 18, side));
     auto down = static_cast<std::int32_t>(littleEndian(bytes, 18 + side, side));
-    if (!old && down < 0) // Stored from the top down.
-        down = -down;
-    if (old)
-        down = static_cast<std::int16_t>(down);
+    if (down == std::numeric_limits<std::int32_t>::min())
+        return std::nullopt;
+    down = std::abs(down);
     const auto bitsPerPixel = static_cast<int>(littleEndian(bytes, 18 + 2 * side + 2, 2));
     constexpr std::array kDepths{1, 2, 4, 8, 16, 24, 32};
     if (across <= 0 || down <= 0 || std::find(kDepths.begin(), kDepths.end(), bitsPerPixel) == kDepths.end())
         return std::nullopt;
 
     StoredImage facts{.fileType = L"BMP", .pixels = {1.0 * across, 1.0 * down}, .depth = bitsPerPixel};
-    const bool withAlpha = info >= kAlphaMaskInfo && littleEndian(bytes, kAlphaMask, 4) != 0;
+    // Writers fill the alpha mask of the newer headers whatever the pixels hold; only bit fields make it count.
+    const std::uint32_t compression = info >= kCompressionInfo ? littleEndian(bytes, kCompression, 4) : 0;
+    const bool withAlpha = info >= kAlphaMaskInfo && (compression == kBitFields || compression == kAlphaBitFields) &&
+                           littleEndian(bytes, kAlphaMask, 4) != 0;
     facts.organization =
         bitsPerPixel <= kBitsPerByte ? KvDbRasterImageDef::kPalette : colourOf(withAlpha, KvDbRasterImageDef::kRgb);
     if (info >= kResolutionInfo) {
@@ -423,8 +437,10 @@ std::optional<StoredImage> tgaHeaderOf(const LeadingBytes& bytes)
     const int depth = bytes[kPixelDepth];
     const auto across = littleEndian(bytes, kAcross, 2), down = littleEndian(bytes, kDown, 2);
     constexpr std::array kDepths{1, 8, 15, 16, 24, 32};
-    if ((type != kColourMapped && type != kTrueColour && type != kGrey) || (type == kColourMapped) != bytes[kMapType] ||
-        across == 0 || down == 0 || std::find(kDepths.begin(), kDepths.end(), depth) == kDepths.end())
+    // A colour map is needed for colour-mapped pixels, and allowed, unused, beside the others.
+    if ((type != kColourMapped && type != kTrueColour && type != kGrey) ||
+        (type == kColourMapped && !bytes[kMapType]) || across == 0 || down == 0 ||
+        std::find(kDepths.begin(), kDepths.end(), depth) == kDepths.end())
         return std::nullopt;
 
     // A TGA states only the shape of its pixels, no resolution.
@@ -440,8 +456,8 @@ std::optional<StoredImage> tgaHeaderOf(const LeadingBytes& bytes)
 
 bool isPcx(const LeadingBytes& bytes)
 {
-    constexpr unsigned char kMaker = 0x0a, kRunLength = 1;
-    return bytes.size() >= 3 && bytes[0] == kMaker && bytes[2] == kRunLength;
+    constexpr unsigned char kMaker = 0x0a, kLastVersion = 5, kRunLength = 1;
+    return bytes.size() >= 3 && bytes[0] == kMaker && bytes[1] <= kLastVersion && bytes[2] == kRunLength;
 }
 
 std::optional<StoredImage> pcxHeaderOf(const LeadingBytes& bytes)
@@ -479,7 +495,9 @@ std::optional<StoredImage> headerThroughQt(const KvString& path)
     const QByteArray format = reader.format().toLower();
     if (size.isEmpty() || format.startsWith("svg") || format == "pdf")
         return std::nullopt;
-    StoredImage facts{.fileType = inCapitals(QString::fromLatin1(format).toStdWString()),
+    // Some of Qt's readers name no format until they have read the picture.
+    StoredImage facts{.fileType =
+                          inCapitals(format.isEmpty() ? extensionOf(path) : QString::fromLatin1(format).toStdWString()),
                       .pixels = {1.0 * size.width(), 1.0 * size.height()}};
     const QImage::Format stored = reader.imageFormat();
     const QPixelFormat pixel = QImage::toPixelFormat(stored);
@@ -503,11 +521,11 @@ std::optional<StoredImage> headerWithoutDecoding(const KvString& path, const std
     const LeadingBytes bytes = leadingBytesOf(fileName);
     if (isBmp(bytes))
         return bmpHeaderOf(bytes);
-    if (isPcx(bytes))
-        return pcxHeaderOf(bytes);
-    // A TGA has no signature; the loader knows it by its name too.
+    // A TGA has no signature, and its first bytes may pass for a PCX's; the loader knows it by its name too.
     if (inCapitals(extensionOf(path)) == L"TGA")
         return tgaHeaderOf(bytes);
+    if (isPcx(bytes))
+        return pcxHeaderOf(bytes);
     return headerThroughQt(path);
 }
 
@@ -523,10 +541,11 @@ std::optional<StoredImage> readImageHeader(const KvString& path)
     // Documents and drawings that the library renders, a PDF or an SVG, are no pictures, whatever they are named.
     const std::string loader = loaderOf(fileName);
     std::optional<StoredImage> facts;
-    if (std::find(std::begin(kPictureLoaders), std::end(kPictureLoaders), loader) != std::end(kPictureLoaders))
-        facts = headerThroughLibrary(fileName, loader);
-    else if (loader == kDecodingLoader)
+    if (loader == kDecodingLoader)
         facts = headerWithoutDecoding(path, fileName);
+    else if (!loader.empty() && std::find(std::begin(kNoPictureLoaders), std::end(kNoPictureLoaders), loader) ==
+                                    std::end(kNoPictureLoaders))
+        facts = headerThroughLibrary(fileName, loader);
     if (facts)
         facts->loader = loader;
     return facts;

@@ -79,15 +79,15 @@ TEST_F(ImageInfoFormatTest, MeasuresAnImageWithoutUnitsInTheProductsOwn)
     EXPECT_STREQ(format.defaultSizeText(), L"1.00 × 0.75 100%s units");
 }
 
-// An uncompressed TGA of 24-bit pixels, all of one colour.
-std::string targa(int width, int height)
+// An uncompressed TGA of 24-bit pixels, all of one colour; with `pixels` false, its header alone.
+std::string targa(int width, int height, bool pixels = true)
 {
     constexpr char kTrueColour = 2, kBitsPerPixel = 24;
     std::string bytes{0, 0, kTrueColour, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (const int side : {width, height})
         bytes += {static_cast<char>(side & 0xff), static_cast<char>(side >> 8)};
     bytes += {kBitsPerPixel, 0};
-    for (int pixel = 0; pixel < width * height; ++pixel)
+    for (int pixel = 0; pixels && pixel < width * height; ++pixel)
         bytes += "\x20\x80\xc0";
     return bytes;
 }
@@ -105,16 +105,16 @@ std::string littleEndian(unsigned value, int bytes)
     return text;
 }
 
-// A TGA of 2 × 2 pixels: colour-mapped, of two 24-bit colours, or grey.
-std::string smallTarga(bool colourMapped)
+// A TGA of 2 × 2 pixels: colour-mapped, of two 24-bit colours, or grey; with an identification of `named` bytes.
+std::string smallTarga(bool colourMapped, char named = 0)
 {
     constexpr char kColourMapped = 1, kGrey = 3, kIndexBits = 8, kGreyBits = 8, kEntryBits = 24;
-    std::string bytes{0, colourMapped ? '\1' : '\0', colourMapped ? kColourMapped : kGrey};
+    std::string bytes{named, colourMapped ? '\1' : '\0', colourMapped ? kColourMapped : kGrey};
     bytes +=
         littleEndian(0, 2) + littleEndian(colourMapped ? 2 : 0, 2) + static_cast<char>(colourMapped ? kEntryBits : 0);
     bytes += littleEndian(0, 4) + littleEndian(2, 2) + littleEndian(2, 2) +
              static_cast<char>(colourMapped ? kIndexBits : kGreyBits);
-    bytes += '\0';
+    bytes += '\0' + std::string(static_cast<std::size_t>(named), 'n');
     if (colourMapped)
         bytes += std::string("\x00\x00\x00\xff\xff\xff", 6);
     return bytes + std::string("\x00\x01\x01\x00", 4);
@@ -129,6 +129,27 @@ std::string oldBitmap()
     bytes += littleEndian(kInfo, 4) + littleEndian(8, 2) + littleEndian(2, 2) + littleEndian(1, 2) + littleEndian(1, 2);
     bytes += std::string("\x00\x00\x00\xff\xff\xff", 6);
     return bytes + std::string("\xaa\0\0\0\x55\0\0\0", 8);
+}
+
+// The 40-byte header of a 24-bit BMP of that size, with no pixels after it.
+std::string bitmapHeader(unsigned width, unsigned height)
+{
+    constexpr unsigned kFileHeader = 14, kInfo = 40, kBits = 24, kPerMetre = 2835;
+    std::string bytes =
+        "BM" + littleEndian(kFileHeader + kInfo, 4) + littleEndian(0, 4) + littleEndian(kFileHeader + kInfo, 4);
+    bytes += littleEndian(kInfo, 4) + littleEndian(width, 4) + littleEndian(height, 4) + littleEndian(1, 2) +
+             littleEndian(kBits, 2) + littleEndian(0, 4) + littleEndian(0, 4);
+    return bytes + littleEndian(kPerMetre, 4) + littleEndian(kPerMetre, 4) + littleEndian(0, 4) + littleEndian(0, 4);
+}
+
+// A true-colour TGA of 2 × 1 pixels that carries a colour map it does not use, as the format allows.
+std::string targaWithUnusedMap()
+{
+    constexpr char kTrueColour = 2, kEntryBits = 24, kBitsPerPixel = 24;
+    std::string bytes{0, 1, kTrueColour};
+    bytes += littleEndian(0, 2) + littleEndian(1, 2) + kEntryBits;
+    bytes += littleEndian(0, 4) + littleEndian(2, 2) + littleEndian(1, 2) + kBitsPerPixel + '\0';
+    return bytes + std::string("\x10\x20\x30", 3) + std::string("\x00\x00\xff\xff\x00\x00", 6);
 }
 
 // An 8-bit PCX of 2 × 1 pixels, with its palette at the end.
@@ -215,6 +236,14 @@ TEST_F(ImageInfoFormatTest, ShowsWhatEachFileStores)
         {"Mapped.tga", smallTarga(true), L"2", L"2", L"Indexed colour", L"8", L"None", L"Loaded"},
         {"Grey.tga", smallTarga(false), L"2", L"2", L"Greyscale", L"8", L"None", L"Loaded"},
         {"Old.bmp", oldBitmap(), L"8", L"2", L"Indexed colour", L"1", L"None", L"Loaded"},
+        // A colour map beside true colour is allowed; an identification of ten bytes makes the start pass for a PCX's.
+        {"Unused map.tga", targaWithUnusedMap(), L"2", L"1", L"Full colour", L"24", L"None", L"Loaded"},
+        {"Named.tga", smallTarga(true, 10), L"2", L"2", L"Indexed colour", L"8", L"None", L"Loaded"},
+        // Headers of pictures far too large to decode, with no pixels after them: read without decoding, they tell
+        // their facts at once, and only the load finds the pixels missing.
+        {"Vast.bmp", bitmapHeader(30000, 20000), L"30000", L"20000", L"Full colour", L"24", L"72.00 pixels per inch",
+         L"Unloaded"},
+        {"Vast.tga", targa(30000, 20000, false), L"30000", L"20000", L"Full colour", L"24", L"None", L"Unloaded"},
         // Shorter than their headers, they are no images.
         {"Short.tga", smallTarga(false).substr(0, 12), L"0", L"0", L"", L"", L"None", L"Unloaded"},
         {"Short.bmp", oldBitmap().substr(0, 20), L"0", L"0", L"", L"", L"None", L"Unloaded"},
