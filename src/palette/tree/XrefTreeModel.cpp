@@ -1,6 +1,6 @@
 #include "palette/tree/XrefTreeModel.h"
 
-#include "operations/RowTooltips.h"
+#include "operations/LocalStrings.h"
 
 XrefTreeModel::XrefTreeModel()
 {
@@ -9,11 +9,24 @@ XrefTreeModel::XrefTreeModel()
 
 void XrefTreeModel::loadTooltips()
 {
-    for (int code = 0; code <= static_cast<int>(XrefTreeNodeStatus::kInCompare); ++code) {
-        const auto status = static_cast<XrefTreeNodeStatus>(code);
-        if (QString tooltip = rowTooltip(status); !tooltip.isNull())
-            m_tooltips[status] = std::move(tooltip);
-    }
+    using enum XrefTreeNodeStatus;
+    static constexpr struct {
+        XrefTreeNodeStatus status;
+        const char* key;
+        const char* defaultText;
+    } kTooltips[] = {
+        {kLoaded, "tooltipAttached", "Attached"},
+        {kUnloaded, "tooltipUnloaded", "Unloaded"},
+        {kOverlay, "tooltipOverlay", "Overlay"},
+        {kUnloadedOverlay, "tooltipUnloaded", "Unloaded"},
+        {kNotFound, "tooltipMissing", "Missing Reference"},
+        {kUnreferenced, "tooltipUnreferenced", "Unreferenced"},
+        {kNeedsReloading, "tooltipModified", "Externally Modified Reference"},
+        {kComparable, "tooltipUnhandledComparable", "Xref was changed. Right click to compare changes."},
+        {kInCompare, "tooltipInCompare", "Xref is currently in compare."},
+    };
+    for (const auto& tooltip : kTooltips)
+        m_tooltips[tooltip.status] = GetLocalString(tooltip.key, tooltip.defaultText);
 }
 
 void XrefTreeModel::setTree(XrefTree tree)
