@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -30,7 +29,6 @@ using namespace korvel;
 namespace {
 
 using Organization = KvDbRasterImageDef::Organization;
-using Units = KvDbRasterImageDef::Units;
 
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kMillimetresPerCentimetre = 10;
@@ -147,17 +145,12 @@ StoredImage factsOf(VipsImage* image)
     return facts;
 }
 
+// The library's own loaders are named after their formats: "pngload" reads PNG.
 KvString fileTypeOf(VipsImage* image)
 {
     std::string loader = textOf(image, "vips-loader");
-    if (loader == "magickload") {
-        // "BMP3" is a BMP of the third version.
-        loader = textOf(image, "magick-format");
-        while (!loader.empty() && std::isdigit(static_cast<unsigned char>(loader.back())))
-            loader.pop_back();
-    } else if (loader.ends_with("load")) {
+    if (loader.ends_with("load"))
         loader.resize(loader.size() - 4);
-    }
     return inCapitals(KvString(loader.begin(), loader.end()));
 }
 
@@ -288,11 +281,11 @@ std::string loaderOf(const std::string& fileName)
     return nickname ? nickname : "";
 }
 
-// Every file that the library opens is opened here, so that tests may count the pictures whose pixels it decodes: all
-// that are opened to be decoded, and any that the loader must decode to learn its header.
+// Every file that the library opens is opened here, so that tests may count those opened to be decoded. A header is
+// never read through the loader that decodes to learn it.
 Image opened(const std::string& loader, const std::string& fileName, bool toDecode)
 {
-    if (toDecode || loader == kDecodingLoader)
+    if (toDecode)
         ++callCounts().decodes;
     VipsImage* made = nullptr;
     // Read in order, a few lines at a time, and fail on any error that the decoder meets, truncation included. A JPEG
