@@ -2,10 +2,10 @@
 
 #include "core/Commands.h"
 #include "core/Contents.h"
-#include "core/ImageFiles.h"
 #include "core/Overrides.h"
 #include "core/PathAccess.h"
 #include "core/References.h"
+#include "core/images/Check.h"
 
 #include <QPainter>
 #include <QPdfDocument>
@@ -109,8 +109,11 @@ Problem problemInFile(const KvDbObject& definition, const DefinitionState& data,
         return {located};
     if (KvDbPdfDefinition::cast(&definition))
         return pdfProblem(data);
-    if (KvDbRasterImageDef::cast(&definition) && !imageDecodes(data.activePath, data.image))
-        return {Korv::kBadDrawing, L"its pixels do not decode, so it is damaged or cut short"};
+    if (KvDbRasterImageDef::cast(&definition)) {
+        images::Verdict verdict = images::checkImage({.path = data.activePath, .header = data.image});
+        if (verdict.outcome != images::Outcome::kDecodes)
+            return {Korv::kBadDrawing, std::move(verdict.reason)};
+    }
     return {};
 }
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/Disk.h"
-#include "core/ImageFiles.h"
 #include "core/Reactors.h"
+#include "core/images/Facts.h"
 
 #include <korvel/DataLinks.h>
 #include <korvel/Documents.h>

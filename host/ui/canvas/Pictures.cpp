@@ -1,8 +1,8 @@
 #include "ui/canvas/Pictures.h"
 
-#include "core/ImageFiles.h"
 #include "core/Objects.h"
 #include "core/PathAccess.h"
+#include "core/images/Check.h"
 
 #include <QCache>
 #include <QImageReader>
@@ -32,7 +32,7 @@ QImage decodeImage(const QString& path, int side, const StoredImage& stored)
         reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio).expandedTo({1, 1}));
     if (const QImage picture = reader.read(); !picture.isNull())
         return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return stored.pixels[0] > 0 ? pictureThroughLibrary(path.toStdWString(), side) : QImage();
+    return stored.pixels[0] > 0 ? images::pictureOf(path.toStdWString(), stored, side) : QImage();
 }
 
 QImage decodePage(const QString& path, int page, int side)

@@ -1,14 +1,12 @@
-#include "core/ImageFiles.h"
+#include "core/images/Facts.h"
 
-// GLib names a member "signals", which Qt's headers make a keyword.
+#include "core/images/Library.h"
+
 #include <png.h>
 #include <tiffio.h>
-#include <vips/vips.h>
 
 #include "core/Disk.h"
-#include "core/TestHooks.h"
 
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -20,11 +18,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 using namespace korvel;
+using namespace korvel::images;
 
 namespace {
 
@@ -34,52 +32,6 @@ constexpr double kMillimetresPerInch = 25.4;
 constexpr double kMillimetresPerCentimetre = 10;
 constexpr double kMillimetresPerMetre = 1000;
 constexpr int kBitsPerByte = 8;
-
-// The library is started on the first image, once, so that a drawing without images costs nothing.
-bool startLibrary()
-{
-    static const bool started = [] {
-        if (VIPS_INIT("korvel") != 0)
-            return false;
-        // Nothing is kept between two reads: the file may have changed, and a load must not hold a huge image.
-        vips_cache_set_max(0);
-        // Loading decodes one image after the other; more threads would only hold more of it in memory.
-        vips_concurrency_set(1);
-        // What is wrong with a file is told on the command line, once, by the caller.
-        g_log_set_handler(
-            "VIPS", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
-            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
-        std::atexit(vips_shutdown);
-        return true;
-    }();
-    return started;
-}
-
-struct Unreference {
-    void operator()(VipsImage* image) const { g_object_unref(image); }
-};
-using Image = std::unique_ptr<VipsImage, Unreference>;
-
-std::string encodedPathOf(const KvString& path)
-{
-    return QFile::encodeName(toQt(path)).toStdString();
-}
-
-std::string textOf(VipsImage* image, const char* field)
-{
-    const char* text = nullptr;
-    if (vips_image_get_typeof(image, field) == 0 || vips_image_get_string(image, field, &text) != 0 || !text)
-        return {};
-    return text;
-}
-
-int numberOf(VipsImage* image, const char* field)
-{
-    int number = 0;
-    if (vips_image_get_typeof(image, field) == 0 || vips_image_get_int(image, field, &number) != 0)
-        return 0;
-    return number;
-}
 
 // Files that count in metres mean a whole number of dots per inch, rounded; if this finds one, it is what was meant.
 StoredResolution perMetre(double across, double down)
@@ -271,30 +223,6 @@ constexpr std::string_view kNoPictureLoaders[] = {"pdfload", "svgload", "csvload
 // The loader that reads everything else, ImageMagick's: it decodes the whole picture to learn even its size, so its
 // headers are read otherwise.
 constexpr std::string_view kDecodingLoader = "magickload";
-
-// The loader that would read the file, found from its first bytes (and for some formats its name) alone.
-std::string loaderOf(const std::string& fileName)
-{
-    const char* type = vips_foreign_find_load(fileName.c_str());
-    vips_error_clear();
-    const char* nickname = type ? vips_nickname_find(g_type_from_name(type)) : nullptr;
-    return nickname ? nickname : "";
-}
-
-// Every file that the library opens is opened here, so that tests may count those opened to be decoded. A header is
-// never read through the loader that decodes to learn it.
-Image opened(const std::string& loader, const std::string& fileName, bool toDecode)
-{
-    if (toDecode)
-        ++callCounts().decodes;
-    VipsImage* made = nullptr;
-    // Read in order, a few lines at a time, and fail on any error that the decoder meets, truncation included. A JPEG
-    // is read at its full size: this library aborts the process on some damaged ones when asked to shrink them.
-    const int called = toDecode ? vips_call(loader.c_str(), fileName.c_str(), &made, "access", VIPS_ACCESS_SEQUENTIAL,
-                                            "fail_on", VIPS_FAIL_ON_ERROR, nullptr)
-                                : vips_call(loader.c_str(), fileName.c_str(), &made, nullptr);
-    return Image(called == 0 ? made : nullptr);
-}
 
 // The EXIF resolution that a loader keeps as metadata without taking it for its own: "72/1 (72, Rational, ...)".
 std::optional<StoredResolution> exifResolutionOf(VipsImage* image)
@@ -542,51 +470,6 @@ std::optional<StoredImage> readImageHeader(const KvString& path)
     if (facts)
         facts->loader = loader;
     return facts;
-}
-
-bool imageDecodes(const KvString& path, const StoredImage& header)
-{
-    if (header.loader.empty() || !startLibrary())
-        return false;
-    const Image image = opened(header.loader, encodedPathOf(path), true);
-    double mean = 0;
-    const bool decodes = image && vips_avg(image.get(), &mean, nullptr) == 0;
-    vips_error_clear();
-    return decodes;
-}
-
-QImage pictureThroughLibrary(const KvString& path, int side)
-{
-    constexpr int kRgbaBands = 4;
-    constexpr double kOpaque = 255;
-    if (!startLibrary())
-        return {};
-    VipsImage* made = nullptr;
-    const auto step = [&](Image& from, auto operation, auto... arguments) {
-        if (!from || operation(from.get(), &made, arguments..., nullptr) != 0)
-            return Image();
-        return Image(made);
-    };
-    ++callCounts().decodes;
-    Image picture(
-        vips_thumbnail(encodedPathOf(path).c_str(), &made, side, "height", side, "size", VIPS_SIZE_DOWN, nullptr) == 0
-            ? made
-            : nullptr);
-    picture = step(picture, vips_colourspace, VIPS_INTERPRETATION_sRGB);
-    if (picture && vips_image_get_bands(picture.get()) < kRgbaBands)
-        picture = step(picture, vips_bandjoin_const1, kOpaque);
-    if (picture && vips_image_get_bands(picture.get()) > kRgbaBands)
-        picture = step(picture, vips_extract_band, 0, "n", kRgbaBands);
-    picture = step(picture, vips_cast_uchar);
-    std::size_t bytes = 0;
-    void* pixels = picture ? vips_image_write_to_memory(picture.get(), &bytes) : nullptr;
-    vips_error_clear();
-    if (!pixels)
-        return {};
-    const int width = vips_image_get_width(picture.get()), height = vips_image_get_height(picture.get());
-    const QImage borrowed(static_cast<const uchar*>(pixels), width, height, qsizetype{width} * kRgbaBands,
-                          QImage::Format_RGBA8888, &g_free, pixels);
-    return borrowed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace korvel

@@ -1,0 +1,44 @@
+// Whether image files' pixels decode, and their pictures, asked of a pool of checking processes so that no file,
+// whatever it claims, can hang, kill or swell the host. Main thread only.
+#pragma once
+
+#include "core/images/Facts.h"
+
+#include <QImage>
+
+#include <functional>
+#include <vector>
+
+namespace korvel::images {
+
+enum class Outcome {
+    kDecodes,
+    kDamaged,     // The decoder failed, or the file's data ends before its pixels do.
+    kTooLarge,    // Its header claims more pixels than can be checked.
+    kOutOfTime,   // The check ran past its time limit.
+    kOutOfMemory, // The check needed more memory than a checker may hold.
+    kFailed,      // The checker died on it, or none could be started.
+};
+
+struct Verdict {
+    Outcome outcome = Outcome::kFailed;
+    KvString reason{}; // What follows "is not loaded: " on the command line; empty when it decodes.
+    QImage picture{};  // From the checking pass, no longer than the side asked for; null when none was asked or made.
+};
+
+struct CheckJob {
+    KvString path{};
+    StoredImage header{};
+    int pictureSide = 0; // The picture wanted from the same pass; 0 for none.
+};
+
+// Checks the files side by side, on every core, and waits for all: each within the limits.
+std::vector<Verdict> checkImages(const std::vector<CheckJob>& jobs);
+Verdict checkImage(const CheckJob& job);
+
+// A picture no longer than `side`, decoded in a checker within the limits; null when it cannot be made.
+QImage pictureOf(const KvString& path, const StoredImage& header, int side);
+// The same without waiting: `done` is called on the main thread, unless the host quits first.
+void requestPicture(const KvString& path, const StoredImage& header, int side, std::function<void(QImage)> done);
+
+} // namespace korvel::images

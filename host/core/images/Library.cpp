@@ -1,0 +1,77 @@
+#include "core/images/Library.h"
+
+#include "core/Disk.h"
+#include "core/TestHooks.h"
+
+#include <QFile>
+
+#include <cstdlib>
+
+namespace korvel::images {
+
+// The library is started on the first image, once, so that a drawing without images costs nothing.
+bool startLibrary()
+{
+    static const bool started = [] {
+        if (VIPS_INIT("korvel") != 0)
+            return false;
+        // Nothing is kept between two reads: the file may have changed, and a load must not hold a huge image.
+        vips_cache_set_max(0);
+        // Loading decodes one image after the other; more threads would only hold more of it in memory.
+        vips_concurrency_set(1);
+        // What is wrong with a file is told on the command line, once, by the caller.
+        g_log_set_handler(
+            "VIPS", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
+            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+        std::atexit(vips_shutdown);
+        return true;
+    }();
+    return started;
+}
+
+std::string encodedPathOf(const KvString& path)
+{
+    return QFile::encodeName(toQt(path)).toStdString();
+}
+
+std::string textOf(VipsImage* image, const char* field)
+{
+    const char* text = nullptr;
+    if (vips_image_get_typeof(image, field) == 0 || vips_image_get_string(image, field, &text) != 0 || !text)
+        return {};
+    return text;
+}
+
+int numberOf(VipsImage* image, const char* field)
+{
+    int number = 0;
+    if (vips_image_get_typeof(image, field) == 0 || vips_image_get_int(image, field, &number) != 0)
+        return 0;
+    return number;
+}
+
+// The loader that would read the file, found from its first bytes (and for some formats its name) alone.
+std::string loaderOf(const std::string& fileName)
+{
+    const char* type = vips_foreign_find_load(fileName.c_str());
+    vips_error_clear();
+    const char* nickname = type ? vips_nickname_find(g_type_from_name(type)) : nullptr;
+    return nickname ? nickname : "";
+}
+
+// Every file that the library opens is opened here, so that tests may count those opened to be decoded. A header is
+// never read through the loader that decodes to learn it.
+Image opened(const std::string& loader, const std::string& fileName, bool toDecode)
+{
+    if (toDecode)
+        ++callCounts().decodes;
+    VipsImage* made = nullptr;
+    // Read in order, a few lines at a time, and fail on any error that the decoder meets, truncation included. A JPEG
+    // is read at its full size: this library aborts the process on some damaged ones when asked to shrink them.
+    const int called = toDecode ? vips_call(loader.c_str(), fileName.c_str(), &made, "access", VIPS_ACCESS_SEQUENTIAL,
+                                            "fail_on", VIPS_FAIL_ON_ERROR, nullptr)
+                                : vips_call(loader.c_str(), fileName.c_str(), &made, nullptr);
+    return Image(called == 0 ? made : nullptr);
+}
+
+} // namespace korvel::images

@@ -1,0 +1,36 @@
+// The image library's start and the few calls that every reader of image files shares.
+#pragma once
+
+#include <korvel/Text.h>
+
+// GLib names a member "signals", which Qt's headers make a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <vips/vips.h>
+#pragma pop_macro("signals")
+
+#include <memory>
+#include <string>
+
+namespace korvel::images {
+
+// Started on the first image, once, so that a drawing without images costs nothing; false when it cannot start.
+bool startLibrary();
+
+struct Unreference {
+    void operator()(VipsImage* image) const { g_object_unref(image); }
+};
+using Image = std::unique_ptr<VipsImage, Unreference>;
+
+// The name of the file as the operating system spells it.
+std::string encodedPathOf(const KvString& path);
+// A text or a number that the loader keeps with the image; empty or 0 when there is none.
+std::string textOf(VipsImage* image, const char* field);
+int numberOf(VipsImage* image, const char* field);
+
+// The loader that would read the file, found from its first bytes (and for some formats its name) alone.
+std::string loaderOf(const std::string& fileName);
+// The image through that loader; null when it does not open. `toDecode` reads it strictly, to decode every pixel.
+Image opened(const std::string& loader, const std::string& fileName, bool toDecode);
+
+} // namespace korvel::images
