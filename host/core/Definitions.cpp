@@ -6,6 +6,7 @@
 #include "core/PathAccess.h"
 #include "core/References.h"
 #include "core/images/Check.h"
+#include "core/images/Pictures.h"
 
 #include <QPainter>
 #include <QPdfDocument>
@@ -100,7 +101,7 @@ Korv::ErrorStatus locate(const KvDbObject& definition, DefinitionState& data)
     return status == Korv::kOk && KvDbRasterImageDef::cast(&definition) ? inspectImage(data) : status;
 }
 
-// Only a load decodes an image's pixels, and it keeps none of them.
+// Only a load decodes an image's pixels, and it keeps only a picture of them.
 Problem problemInFile(const KvDbObject& definition, const DefinitionState& data, Korv::ErrorStatus located)
 {
     if (located == Korv::kBadDrawing)
@@ -110,9 +111,13 @@ Problem problemInFile(const KvDbObject& definition, const DefinitionState& data,
     if (KvDbPdfDefinition::cast(&definition))
         return pdfProblem(data);
     if (KvDbRasterImageDef::cast(&definition)) {
-        images::Verdict verdict = images::checkImage({.path = data.activePath, .header = data.image});
+        images::Verdict verdict = images::checkImage(
+            {.path = data.activePath, .header = data.image, .pictureSide = images::kLoadPictureSide});
         if (verdict.outcome != images::Outcome::kDecodes)
             return {Korv::kBadDrawing, std::move(verdict.reason)};
+        // The canvas and the preview draw from the same pass, and decode nothing more.
+        if (!verdict.picture.isNull())
+            images::keepPicture(data.activePath, images::kLoadPictureSide, std::move(verdict.picture));
     }
     return {};
 }

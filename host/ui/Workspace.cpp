@@ -3,6 +3,7 @@
 #include "core/Disk.h"
 #include "core/Frontend.h"
 #include "core/PathAccess.h"
+#include "core/images/Pictures.h"
 
 #include <QFileInfo>
 
@@ -65,4 +66,15 @@ std::optional<KvFileManager::Attributes> KvFileManager::attributesOfItemAtPath(c
     if (!stamp)
         return {};
     return Attributes{static_cast<quint64>(stamp->size), QDateTime::fromSecsSinceEpoch(stamp->seconds)};
+}
+
+QPixmap KvFileManager::previewOfFileAtPath(const QString& path, QSize size)
+{
+    const KvString file = resolved(path);
+    if (size.isEmpty() || korvel::checkReadable(file) != Korv::kOk)
+        return {};
+    QImage picture = korvel::images::pictureAt(file, std::max(size.width(), size.height()));
+    if (picture.width() > size.width() || picture.height() > size.height())
+        picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(std::move(picture));
 }

@@ -1,4 +1,5 @@
 #include "ui/canvas/Canvas.h"
+#include "core/images/Pictures.h"
 #include "support/HostTest.h"
 #include "ui/Colours.h"
 #include "ui/canvas/Sketch.h"
@@ -86,6 +87,40 @@ TEST_F(Canvas, ShowsAPictureThatQtCannotRead)
     project.write("Tile.tga", tga);
     open(R"("images": [{"name": "Tile", "path": "./Tile.tga"}], "model": [{"image": "Tile", "size": [10, 10]}])");
     EXPECT_EQ(colourAt({5, 5}), QColor(0, 160, 64));
+}
+
+TEST_F(Canvas, DrawsEveryPictureAndNeverWaitsForOne)
+{
+    constexpr int kAcross = 8, kPictures = 60, kPitch = 12;
+    const auto colourOf = [](int index) { return QColor(200, index * 4, 255 - index * 4); };
+    const auto middleOf = [&](int index) {
+        return QPointF(index % kAcross * kPitch + 5, index / kAcross * kPitch + 5);
+    };
+    std::string images, model;
+    for (int index = 0; index < kPictures; ++index) {
+        const std::string name = "P" + std::to_string(index);
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(colourOf(index));
+        ASSERT_TRUE(image.save(QString::fromStdString(project.utf8Path(name + ".png"))));
+        const QPointF corner = middleOf(index) - QPointF(5, 5);
+        images += (index ? "," : "") + (R"({"name": ")" + name + R"(", "path": "./)" + name + R"(.png"})");
+        model += (index ? "," : "") + (R"({"image": ")" + name + R"(", "at": [)" + std::to_string(corner.x()) + ", " +
+                                       std::to_string(corner.y()) + R"(, 0], "size": [10, 10]})");
+    }
+    open(R"("images": [)" + images + R"(], "model": [)" + model + "]");
+    const auto drawn = [&] {
+        const QImage shown = canvas.grab().toImage();
+        int count = 0;
+        for (int index = 0; index < kPictures; ++index)
+            count += shown.pixelColor(canvas.mapFromDrawing(middleOf(index)).toPoint()) == colourOf(index);
+        return count;
+    };
+    EXPECT_EQ(drawn(), kPictures) << "the load's check made them all";
+
+    korvel::images::forgetPictures();
+    canvas.zoomToFit();
+    EXPECT_EQ(drawn(), 0) << "the paint asks for them and goes on";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == kPictures; })) << "and paints again as they arrive";
 }
 
 TEST_F(Canvas, ZoomsToAndHighlightsAnEntityInsideAReference)

@@ -1,6 +1,7 @@
 #include "hostdb/ImageInfoFormat.h"
 
 #include "HostWithTextsTest.h"
+#include "support/ImageBytes.h"
 
 #include <filesystem>
 #include <functional>
@@ -97,14 +98,6 @@ std::string firstHalf(const std::string& bytes)
     return bytes.substr(0, bytes.size() / 2);
 }
 
-std::string littleEndian(unsigned value, int bytes)
-{
-    std::string text;
-    for (int byte = 0; byte < bytes; ++byte)
-        text += static_cast<char>(value >> (8 * byte) & 0xff);
-    return text;
-}
-
 // A TGA of 2 × 2 pixels: colour-mapped, of two 24-bit colours, or grey; with an identification of `named` bytes.
 std::string smallTarga(bool colourMapped, char named = 0)
 {
@@ -150,22 +143,6 @@ std::string targaWithUnusedMap()
     bytes += littleEndian(0, 2) + littleEndian(1, 2) + kEntryBits;
     bytes += littleEndian(0, 4) + littleEndian(2, 2) + littleEndian(1, 2) + kBitsPerPixel + '\0';
     return bytes + std::string("\x10\x20\x30", 3) + std::string("\x00\x00\xff\xff\x00\x00", 6);
-}
-
-// An 8-bit PCX of 2 × 1 pixels, with its palette at the end.
-std::string paintbrush()
-{
-    constexpr char kMaker = 0x0a, kVersion = 5, kRunLength = 1, kBits = 8, kPlanes = 1, kPaletteMark = 0x0c;
-    constexpr std::size_t kHeader = 128, kPlanesAt = 65;
-    std::string bytes{kMaker, kVersion, kRunLength, kBits};
-    bytes += littleEndian(0, 4) + littleEndian(1, 2) + littleEndian(0, 2); // From (0, 0) to (1, 0).
-    bytes.resize(kPlanesAt);
-    bytes += kPlanes + littleEndian(2, 2) + littleEndian(1, 2);
-    bytes.resize(kHeader);
-    bytes += std::string("\x00\x01", 2) + kPaletteMark;
-    for (int colour = 0; colour < 256; ++colour)
-        bytes += std::string(3, static_cast<char>(colour));
-    return bytes;
 }
 
 TEST_F(ImageInfoFormatTest, ShowsWhatEachFileStores)

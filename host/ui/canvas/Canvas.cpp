@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
@@ -64,6 +65,10 @@ bool Canvas::catchUp()
     if (!m_sketch || m_picture.size() != pixels) {
         m_sketch.emplace(fitting(m_zoom.isEmpty() ? m_scene->space().bounds : m_zoom, viewArea()), rect());
         m_sketch->addSpace(*m_scene);
+        m_sketch->whenPicturesArrive([canvas = QPointer(this)] {
+            if (canvas)
+                canvas->picturesArrived();
+        });
         if (m_picture.size() != pixels)
             m_picture = QPixmap(pixels);
         m_picture.setDevicePixelRatio(devicePixelRatio());
@@ -72,6 +77,12 @@ bool Canvas::catchUp()
         m_sketch->paint(painter, true);
     }
     return true;
+}
+
+void Canvas::picturesArrived()
+{
+    m_sketch.reset();
+    update();
 }
 
 void Canvas::updateIfChanged()

@@ -47,6 +47,8 @@ private:
 
     // Brings the scene and the picture up to date; false when no drawing is open.
     bool catchUp();
+    // Paints the drawing again with the pictures that have come since.
+    void picturesArrived();
     void paintPaths(QPainter& painter, const std::vector<KvDbObjectIdArray>& paths, const QColor& colour, double width);
     QRectF viewArea() const;
     void zoomTo(const Box& box);

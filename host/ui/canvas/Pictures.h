@@ -1,13 +1,18 @@
-// The pixels of images and PDF pages, decoded no larger than they are shown, and kept while their files stay the same.
+// What the canvas draws of images and PDF pages, no larger than they are shown.
 #pragma once
 
 #include <QImage>
+
+#include <functional>
 
 namespace korvel {
 
 struct DefinitionState;
 
-// Null when the file may not be read, is damaged, or is too large to decode without a pause.
-QImage pictureOf(const DefinitionState& definition, bool isPdf, double longestSide);
+// An image's picture is what the host's picture service has, perhaps smaller than asked while a larger one is made
+// for `arrived`, which is called once it is there; with no `arrived`, nothing is asked for. A PDF page is drawn here
+// and then. Null when there is nothing to draw yet, or when the file may not be read or yields no picture.
+QImage pictureOf(const DefinitionState& definition, bool isPdf, double longestSide,
+                 const std::function<void()>& arrived);
 
 } // namespace korvel

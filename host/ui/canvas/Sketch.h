@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 class QPainter;
 
 namespace korvel {
@@ -27,6 +29,9 @@ public:
     // An entity reached through the inserts that hold it, outermost first.
     void addPath(Scene& scene, const KvDbObjectIdArray& path);
 
+    // A painting never waits for a picture: it draws what is there, and asks for what is not, to be called back when
+    // it arrives. With no call-back, as for a thumbnail, it asks for nothing.
+    void whenPicturesArrive(std::function<void()> arrived) { m_picturesArrived = std::move(arrived); }
     // In the theme's colours. A thumbnail has no room for lettering, and so shows no markers.
     void paint(QPainter& painter, bool lettered);
     // In one colour, over the painted sketch of the whole space.
@@ -73,6 +78,7 @@ private:
     QSet<size_t> m_drawn; // Hashes of what has been added, and where.
     int m_repeatsLeft;
     QSet<const Scene::Block*> m_entered;
+    std::function<void()> m_picturesArrived;
 };
 
 } // namespace korvel

@@ -16,7 +16,6 @@ namespace {
 // Past these numbers the finer look costs more time than it is worth.
 constexpr qsizetype kMostSmoothLines = 5000;
 constexpr qsizetype kMostWideLines = 3000;
-constexpr int kMostPictures = 48;
 constexpr std::size_t kMostTintedFrames = 200;
 constexpr std::size_t kMostLabels = 24;
 
@@ -71,7 +70,8 @@ void tint(QPainter& painter, const QTransform& placement, const QRectF& view, co
     painter.drawPolygon(placement.map(QPolygonF(unit)));
 }
 
-bool drawPicture(QPainter& painter, KvDbObjectId entityId, const QTransform& placement)
+bool drawPicture(QPainter& painter, KvDbObjectId entityId, const QTransform& placement,
+                 const std::function<void()>& arrived)
 {
     const EntityState& entity = *stateOf<EntityState>(entityId);
     const auto* definition = stateOf<DefinitionState>(targetOf(entity));
@@ -80,7 +80,7 @@ bool drawPicture(QPainter& painter, KvDbObjectId entityId, const QTransform& pla
         std::max(placement.map(QLineF(0, 0, 1, 0)).length(), placement.map(QLineF(0, 0, 0, 1)).length());
     if (!definition || !definition->loaded || !(isPdf || entity.kind == EntityKind::kImage) || side > kLargestPicture)
         return false;
-    const QImage picture = pictureOf(*definition, isPdf, side * painter.device()->devicePixelRatio());
+    const QImage picture = pictureOf(*definition, isPdf, side * painter.device()->devicePixelRatio(), arrived);
     if (picture.isNull())
         return false;
 
@@ -161,10 +161,9 @@ void Sketch::paintFrames(QPainter& painter, bool lettered) const
 {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QList<QLineF> edges;
-    int tried = 0;
     for (const Frame& frame : m_frames) {
         edges.append(edgesOf(frame));
-        if (++tried <= kMostPictures && drawPicture(painter, frame.entity, frame.placement))
+        if (drawPicture(painter, frame.entity, frame.placement, m_picturesArrived))
             continue;
         if (m_frames.size() <= kMostTintedFrames) {
             const Caption caption = captionOf(frame.entity);

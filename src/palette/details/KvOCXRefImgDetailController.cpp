@@ -13,26 +13,11 @@
 #include "ui_XRefImgDetail.h"
 
 #include <korvel/Files.h>
-
-#include <QImageReader>
+#include <korvel/ui/Workspace.h>
 
 namespace {
 
 using Definition = FvxUtil::ObjectPointer<KvDbRasterImageDef>;
-
-// Most formats are read through to the last pixel however small the picture is to be, and the host waits meanwhile.
-constexpr qint64 kMostPixelsToPreview = 40'000'000;
-
-QPixmap readPreview(const QString& path)
-{
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isEmpty() || qint64{size.width()} * size.height() > kMostPixelsToPreview)
-        return {};
-    if (const QSize room = PreviewWell::kPictureSize; size.boundedTo(room) != size)
-        reader.setScaledSize(size.scaled(room, Qt::KeepAspectRatio).expandedTo({1, 1}));
-    return QPixmap::fromImage(reader.read());
-}
 
 } // namespace
 
@@ -78,7 +63,7 @@ QPixmap KvOCXRefImgDetailController::preview() const
     if (!fileData() || file.Parse(fileData()->FullFileName(), /*allowWildcards=*/true) != 0)
         return {};
     const QString path = wcharToNSString(file.GetFullPath());
-    return KvFileManager::isReadableFileAtPath(path) ? readPreview(path) : QPixmap();
+    return KvFileManager::previewOfFileAtPath(path, PreviewWell::kPictureSize);
 }
 
 bool KvOCXRefImgDetailController::isEditable() const

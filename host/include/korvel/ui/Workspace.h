@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPixmap>
 #include <QString>
 
 #include <optional>
@@ -34,5 +35,9 @@ int pathHasReadAccess(const QString& path);
 bool isReadableFileAtPath(const QString& path);
 bool fileExistsAtPath(const QString& path, bool* isDirectory = nullptr);
 std::optional<Attributes> attributesOfItemAtPath(const QString& path);
+// A picture of the image file that fits in `size`, or smaller when the image is. The host decodes it apart from
+// itself, within limits of time and memory, and keeps the last few. Null when the file may not be read, is no image
+// that the host reads, or cannot be decoded within the limits.
+QPixmap previewOfFileAtPath(const QString& path, QSize size);
 
 } // namespace KvFileManager

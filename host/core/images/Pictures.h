@@ -1,0 +1,40 @@
+// The host's pictures of image files, for the canvas and the previews. Each is decoded in a checker, no larger than
+// asked, and the last few are kept, within a budget of memory, while their files keep their size and modification
+// time. A file that yields no picture is remembered as such, so that nobody asks again until it changes.
+// Main thread only.
+#pragma once
+
+#include "core/images/Facts.h"
+
+#include <QImage>
+
+#include <functional>
+
+namespace korvel::images {
+
+// The side of the picture that a load's check makes: it serves a preview and most of what the canvas shows.
+inline constexpr int kLoadPictureSide = 512;
+
+// Keeps what a check made of the file as it is now, asked no longer than `side`; a null picture says it has none.
+void keepPicture(const KvString& path, int side, QImage picture);
+
+struct KeptPicture {
+    QImage picture{};     // Null when nothing is kept, or the file has no picture.
+    bool isFinal = false; // No better one is to be had: it is of the side asked or larger, or the whole image.
+};
+
+// The best that is kept, without decoding: of the side asked, else the nearest larger, else the largest smaller.
+KeptPicture keptPicture(const KvString& path, int side);
+
+// A picture no longer than `side`, waiting for a checker unless one is kept. Null when the file has none, or its
+// pixels do not all decode. The header is read from the file when none is given.
+QImage pictureAt(const KvString& path, int side, const StoredImage* header = nullptr);
+
+// Asks for a picture without waiting, unless it is kept or asked for already; `arrived` is called on the main thread
+// once it is kept.
+void askForPicture(const KvString& path, int side, const StoredImage& header, std::function<void()> arrived);
+
+// Forgets every picture; for tests.
+void forgetPictures();
+
+} // namespace korvel::images
