@@ -16,8 +16,9 @@
 namespace korvel::images {
 namespace {
 
-// Enough for the pictures that fill a large screen several times over, and for the previews of a few hundred rows.
-constexpr qsizetype kBudgetBytes = qsizetype{128} << 20;
+// The last few: a dozen of the canvas's largest pictures, or some sixty of a load's. A drawing of many photographs
+// thus keeps only a little of each.
+constexpr qsizetype kBudgetBytes = qsizetype{48} << 20;
 constexpr qsizetype kEntryBytes = 256;
 
 // The pictures of one file as it was when they were made.

@@ -13,7 +13,9 @@
 namespace korvel {
 namespace {
 
-constexpr double kLongestSide = 2048;
+constexpr double kLongestPage = 2048;
+// Several of the largest pictures fit in what the picture service keeps, so those shown do not push each other out.
+constexpr double kLongestPicture = 1024;
 constexpr qsizetype kCacheBytes = 96 << 20;
 constexpr qsizetype kEntryBytes = 1024;
 
@@ -38,8 +40,8 @@ QImage pictureOf(const DefinitionState& definition, bool isPdf, double longestSi
                  const std::function<void()>& arrived)
 {
     // Sizes go in powers of two, so that resizing the window seldom decodes again.
-    const auto side =
-        static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::clamp(longestSide, 1.0, kLongestSide))));
+    const auto side = static_cast<int>(
+        std::bit_ceil(static_cast<unsigned>(std::clamp(longestSide, 1.0, isPdf ? kLongestPage : kLongestPicture))));
     if (!isPdf) {
         images::KeptPicture kept = images::keptPicture(definition.activePath, side);
         if (!kept.isFinal && arrived)
