@@ -114,6 +114,7 @@ GeneratedProject::GeneratedProject(Shape shape, int size)
     };
     const Kind& drawingKind = kKinds[0];
     const Kind& underlayKind = kKinds[1];
+    const Kind& imageKind = kKinds[2];
     const int nestedInEach = shape == Shape::kNested ? kNestedInEach : shape == Shape::kSheets ? 2 : 0;
 
     QDir().mkpath(filesFolder());
@@ -130,7 +131,9 @@ GeneratedProject::GeneratedProject(Shape shape, int size)
             contents.add(nestedKind, QFileInfo(file).baseName(), {{"path", "./" + file}});
         }
 
-        const Kind& kind = shape == Shape::kMixed ? kKinds[m_files.size() % std::size(kKinds)] : drawingKind;
+        const Kind& kind = shape == Shape::kMixed    ? kKinds[m_files.size() % std::size(kKinds)]
+                           : shape == Shape::kImages ? imageKind
+                                                     : drawingKind;
         const QString file = addFile(kind, contents);
         const QString name = QFileInfo(file).baseName();
         m_references << Reference{{kind.group, name}, file, name, &kind == &drawingKind, kind.entity == "table"};
@@ -181,26 +184,35 @@ QString GeneratedProject::writeMainDrawing(const QString& name, const QString& f
     return m_folder.filePath(name);
 }
 
-PhotoProject::PhotoProject(int count)
+PhotoProject::PhotoProject(int count, QSize size, const QStringList& formats)
 {
-    constexpr int kColumns = 40, kPitch = 25;
-    const QString first = m_folder.filePath("Photo 0.jpg");
-    if (!photo(kWidth, kHeight).save(first, "JPEG"))
-        throw std::runtime_error("cannot write " + first.toStdString());
+    constexpr int kColumns = 40, kPitch = 25, kUnitsAPixel = 100;
+    QStringList firsts;
+    for (const QString& format : formats) {
+        firsts << m_folder.filePath("Original." + format);
+        if (!photo(size.width(), size.height()).save(firsts.last()))
+            throw std::runtime_error("cannot write " + firsts.last().toStdString());
+    }
     QJsonArray images, model;
     for (int i = 0; i < count; ++i) {
-        const QString name = QString("Photo %1").arg(i), file = m_folder.filePath(name + ".jpg");
+        const QString& first = firsts[i % firsts.size()];
+        const QString name = rowOf(i).last().toString(), file = name + '.' + QFileInfo(first).suffix();
+        m_files << m_folder.filePath(file);
         std::error_code error;
-        if (i > 0)
-            std::filesystem::create_hard_link(first.toStdString(), file.toStdString(), error);
-        if (error && !QFile::copy(first, file))
-            throw std::runtime_error("cannot write " + file.toStdString());
-        images << QJsonObject{{"name", name}, {"path", "./" + name + ".jpg"}};
+        std::filesystem::create_hard_link(first.toStdString(), m_files.last().toStdString(), error);
+        if (error && !QFile::copy(first, m_files.last()))
+            throw std::runtime_error("cannot write " + m_files.last().toStdString());
+        images << QJsonObject{{"name", name}, {"path", "./" + file}};
         model << QJsonObject{{"image", name},
                              {"at", QJsonArray{i % kColumns * kPitch, i / kColumns * kPitch, 0}},
-                             {"size", QJsonArray{kWidth / 100, kHeight / 100}}};
+                             {"size", QJsonArray{size.width() / kUnitsAPixel, size.height() / kUnitsAPixel}}};
     }
     write(drawing(), QJsonDocument(QJsonObject{{"korvel", 1}, {"images", images}, {"model", model}}).toJson());
+}
+
+QJsonArray PhotoProject::rowOf(int photo)
+{
+    return {"Images", QString("Photo %1").arg(photo)};
 }
 
 } // namespace bench

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QSize>
 #include <QTemporaryDir>
 
 namespace bench {
@@ -12,6 +13,7 @@ enum class Shape {
     kNested, // Drawings that attach 99 drawings each.
     kSheets, // Drawings that each attach a DWF underlay of their own, and all the same title block.
     kMixed,  // Drawings, images, the three kinds of underlay and data links, in turn.
+    kImages, // Small images.
 };
 
 inline constexpr std::pair<Shape, const char*> kShapes[] = {
@@ -58,17 +60,23 @@ private:
     QList<const Kind*> m_kinds; // One for each of m_references.
 };
 
-// A drawing that shows photographs of a real size, each from a file of its own, though the files share their bytes.
+// A drawing that shows photographs of a real size, each from a file of its own, though the files of one format share
+// their bytes. The formats take turns.
 class PhotoProject {
 public:
     static constexpr int kWidth = 2000, kHeight = 1500;
 
-    explicit PhotoProject(int count);
+    explicit PhotoProject(int count, QSize size = {kWidth, kHeight}, const QStringList& formats = {"jpg"});
 
     QString drawing() const { return m_folder.filePath("Photos.dwg"); }
+    // The full path of each photo's file.
+    const QStringList& files() const { return m_files; }
+    // As the driver names it.
+    static QJsonArray rowOf(int photo);
 
 private:
     QTemporaryDir m_folder;
+    QStringList m_files;
 };
 
 } // namespace bench

@@ -1,5 +1,7 @@
 #include "bench/Measurements.h"
 
+#include "bench/PeakMemory.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QProcess>
@@ -146,6 +148,59 @@ void Measurements::photos(int count, double growthTarget)
              " KB");
 }
 
+void Measurements::largePhotos(int count, QSize size, double floorTarget, double mostBytesAdded,
+                               double mostMillisecondsToSelect)
+{
+    const QString photos = QString("%1 photos of %2 × %3").arg(count).arg(size.width()).arg(size.height());
+    const QString openTitle = "open " + photos + ", JPEG and PNG";
+    const QString selectTitle = QString("select a PNG of %1 × %2 again").arg(size.width()).arg(size.height());
+    const bool opens = openTitle.contains(m_only), selects = selectTitle.contains(m_only);
+    if (!opens && !selects)
+        return;
+    const PhotoProject project(count, size, {"jpg", "png"});
+    if (opens) {
+        const double floor = floorOf("kvxref-imagefloor", project.files());
+        std::vector<double> times;
+        double added = 0;
+        int processes = 0;
+        while (std::ssize(times) < m_rounds) {
+            malloc_trim(0);
+            PeakMemory memory;
+            times.push_back(m_bench.step({"open", project.drawing()}).milliseconds);
+            added = std::max(added, memory.added());
+            processes = std::max(processes, memory.processesSeen());
+            m_bench.showPalette();
+            m_bench.expectRows(count);
+            m_bench.expectRows(0, "unload|not_found|broken");
+            m_bench.closeDrawings();
+        }
+        const double time = median(times);
+        printRow(openTitle, inMilliseconds(time), "the image floor: " + inMilliseconds(floor), time / floor,
+                 floorTarget, "");
+        printRow(openTitle + QString(": memory, with %1 children").arg(processes), inKilobytes(added),
+                 "the limit: " + inKilobytes(mostBytesAdded), added / mostBytesAdded, 1, "");
+    }
+    if (selects) {
+        const auto png =
+            std::ranges::find_if(project.files(), [](const QString& file) { return file.endsWith(".png"); });
+        expect(png != project.files().end(), "a PNG among the photos");
+        const QJsonArray row = PhotoProject::rowOf(static_cast<int>(png - project.files().begin()));
+        m_bench.step({"open", project.drawing()});
+        m_bench.showPalette();
+        m_bench.step({"select", row});
+        std::vector<double> times;
+        while (std::ssize(times) < m_rounds) {
+            m_bench.step({"select", QJsonArray()});
+            times.push_back(m_bench.step({"select", row}).milliseconds);
+            expect(!m_bench.ask({"details"})["preview"].toString().isEmpty(), "a preview of the photo");
+        }
+        m_bench.closeDrawings();
+        const double time = median(times);
+        printRow(selectTitle, inMilliseconds(time), "the limit: " + inMilliseconds(mostMillisecondsToSelect),
+                 time / mostMillisecondsToSelect, 1, "");
+    }
+}
+
 double Measurements::openingPhotos(const PhotoProject& project)
 {
     std::vector<double> times;
@@ -172,8 +227,13 @@ void Measurements::againstFloor(const Work& work, int size, double target)
 
 void Measurements::againstOpening(const Work& work, int size, double target)
 {
+    against(work, size, kOpen, target);
+}
+
+void Measurements::against(const Work& work, int size, const Work& base, double target)
+{
     compare(
-        work, size, "opening", [&] { return medianOf(kOpen, size); }, target);
+        work, size, base.name, [&] { return medianOf(base, size); }, target);
 }
 
 void Measurements::againstSmaller(const Work& work, int size, int smallerSize, double target)
@@ -223,16 +283,21 @@ double Measurements::medianOf(const Work& work, int size)
 
 double Measurements::floorOf(int size)
 {
+    return floorOf("kvxref-floor", projectOf(size).files());
+}
+
+double Measurements::floorOf(const QString& program, const QStringList& files)
+{
     QProcess floor;
-    floor.start(QCoreApplication::applicationDirPath() + "/kvxref-floor", {QString::number(m_rounds)});
-    floor.write(projectOf(size).files().join('\n').toUtf8());
+    floor.start(QCoreApplication::applicationDirPath() + '/' + program, {QString::number(m_rounds)});
+    floor.write(files.join('\n').toUtf8());
     floor.closeWriteChannel();
     floor.waitForFinished(-1);
 
     std::vector<double> times;
     while (floor.canReadLine())
         times.push_back(floor.readLine().toDouble());
-    expect(std::ssize(times) == m_rounds, "kvxref-floor to run");
+    expect(std::ssize(times) == m_rounds, program + " to run");
     return median(times);
 }
 

@@ -16,12 +16,17 @@ public:
     void memory(int size);
     // Opening a drawing of photographs, which loads each, and the memory that takes.
     void photos(int count, double growthTarget);
+    // Opening a drawing of a few huge photographs, half JPEG and half PNG, against decoding each once, one after
+    // another; the memory that takes, here and in the processes that the host starts, against `mostBytesAdded`; and
+    // selecting a PNG's row again, against `mostMillisecondsToSelect`.
+    void largePhotos(int count, QSize size, double floorTarget, double mostBytesAdded, double mostMillisecondsToSelect);
     // The projects of one shape are kept until the next is chosen.
     void useShape(Shape shape, const QString& name);
 
     // Each takes the most that the ratio may be.
     void againstFloor(const Work& work, int size, double target);
     void againstOpening(const Work& work, int size, double target);
+    void against(const Work& work, int size, const Work& base, double target);
     void againstSmaller(const Work& work, int size, int smallerSize, double target);
 
     int missedTargets() const { return m_missedTargets; }
@@ -35,6 +40,7 @@ private:
     const GeneratedProject& projectOf(int size);
     double medianOf(const Work& work, int size);
     double floorOf(int size);
+    double floorOf(const QString& program, const QStringList& files);
     double openingPhotos(const PhotoProject& project);
 
     Workbench m_bench;

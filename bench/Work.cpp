@@ -86,6 +86,16 @@ Costs open(Workbench& bench, const Project& project, int rounds)
     });
 }
 
+Costs openMissing(Workbench& bench, const Project& project, int rounds)
+{
+    return repeat(rounds, [&] {
+        bench.closeDrawings();
+        const Cost cost = openDrawing(bench, project.movedDrawing());
+        bench.expectRows(ownReferences(project), kMissing);
+        return cost;
+    });
+}
+
 Costs refreshOf(Workbench& bench, const QString& drawing, int rounds)
 {
     openDrawing(bench, drawing);
@@ -186,6 +196,23 @@ Costs repair(Workbench& bench, const Project& project, int rounds)
     });
 }
 
+// As a person does it: pointing one file at its new place, and letting the others follow. The file chooser answers
+// without coming up, since listing the new folder is no work of the palette's.
+Costs repairByChoosing(Workbench& bench, const Project& project, int rounds)
+{
+    const Project::Reference& first = project.references().first();
+    const auto chooseAgain = qScopeGuard([&] { bench.alwaysChoose({}); });
+    bench.alwaysChoose(project.filesFolder() + '/' + first.file);
+    return repeatAfresh(bench, project.movedDrawing(), rounds, [&] {
+        bench.expectRows(ownReferences(project), kMissing);
+        bench.forgetAnswers();
+        bench.step({"answer", "yes"});
+        const Cost cost = bench.step({"menu", first.row, "Select New Path"});
+        expectHealthy(bench, project);
+        return cost;
+    });
+}
+
 Costs save(Workbench& bench, const Project& project, int rounds)
 {
     openDrawing(bench, project.healthyDrawing());
@@ -271,6 +298,7 @@ Costs switchDrawings(Workbench& bench, const Project& project, int rounds)
 } // namespace
 
 const Work kOpen{"open", open};
+const Work kOpenMissing{"open, files missing", openMissing};
 const Work kRefresh{"refresh", refresh};
 const Work kRefreshMissing{"refresh, files missing", refreshMissing};
 const Work kRefreshOutdated{"refresh, files comparable", refreshOutdated};
@@ -280,6 +308,7 @@ const Work kRepaint{"repaint the group row", repaint};
 const Work kSelectAll{"select all", selectAll};
 const Work kReloadAll{"Reload All", reloadAll};
 const Work kRepair{"repair a moved folder", repair};
+const Work kRepairByChoosing{"repair a moved folder, Select New Path", repairByChoosing};
 
 const std::vector<Work>& otherWork()
 {

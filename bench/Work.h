@@ -14,8 +14,8 @@ struct Work {
     Costs (*run)(Workbench& bench, const GeneratedProject& project, int rounds);
 };
 
-extern const Work kOpen, kRefresh, kRefreshMissing, kRefreshOutdated, kRefreshRestricted;
-extern const Work kSelectOne, kRepaint, kSelectAll, kReloadAll, kRepair;
+extern const Work kOpen, kOpenMissing, kRefresh, kRefreshMissing, kRefreshOutdated, kRefreshRestricted;
+extern const Work kSelectOne, kRepaint, kSelectAll, kReloadAll, kRepair, kRepairByChoosing;
 
 // What else must grow no faster than the drawing.
 const std::vector<Work>& otherWork();

@@ -20,6 +20,10 @@ public:
     void showPalette() { step({"command", "EXTERNALREFERENCES"}); }
     // Without saving.
     void closeDrawings();
+    // Drops the answers that no dialog has taken, so that the next dialog takes only the next answer.
+    void forgetAnswers() { m_driver.forgetAnswers(); }
+    // Every file chooser answers this file without coming up, until the empty text brings them back.
+    void alwaysChoose(const QString& file) { m_driver.alwaysChoose(file); }
 
     // Rows of references: all, or those whose icon's name matches the pattern.
     int countRows(const QString& icon = {});

@@ -18,6 +18,33 @@ constexpr double kSelectAllToFloor = 10;
 constexpr double kLoadingToOpening = 3;
 constexpr double kTenfoldGrowth = 15;
 constexpr double kFourfoldGrowth = 6;
+constexpr double kImagesToMissing = 6;
+constexpr double kImageRepairToMissing = 12;
+constexpr double kLargePhotosToFloor = 0.4;
+constexpr double kMostBytesAddedByLargePhotos = 512.0 * 1024 * 1024;
+constexpr double kMostMillisecondsToSelectAgain = 50;
+
+// The images, and the photos' side, at the full size of the drawings.
+constexpr int kImagesAtFullSize = 2000;
+constexpr int kFullSize = 10000;
+constexpr QSize kLargePhoto(6000, 4000);
+constexpr int kLargePhotos = 8;
+constexpr int kLeastPhotoWidth = 60;
+
+void measureImages(Measurements& table, int references)
+{
+    table.useShape(Shape::kImages, "images");
+    const int images = std::max(references * kImagesAtFullSize / kFullSize, 1);
+    table.against(kOpen, images, kOpenMissing, kImagesToMissing);
+    table.against(kRepairByChoosing, images, kOpenMissing, kImageRepairToMissing);
+
+    // Smaller photos at smaller sizes, so that a small run stays quick.
+    const double scale = std::min(1.0, 1.0 * references / kFullSize);
+    const int width = std::max(qRound(kLargePhoto.width() * scale), kLeastPhotoWidth);
+    const QSize photo(width, width * kLargePhoto.height() / kLargePhoto.width());
+    table.largePhotos(kLargePhotos, photo, kLargePhotosToFloor, kMostBytesAddedByLargePhotos,
+                      kMostMillisecondsToSelectAgain);
+}
 
 void measureShape(Measurements& table, int size)
 {
@@ -67,6 +94,7 @@ try {
     }
     // After the memory of the palette, which shows it.
     table.photos(std::max(references / 10, 10), kTenfoldGrowth);
+    measureImages(table, references);
     std::cout << "\nTargets missed: " << table.missedTargets() << '\n';
     return EXIT_SUCCESS;
 } catch (const std::exception& error) {
