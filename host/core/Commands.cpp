@@ -7,6 +7,7 @@
 #include "core/Selection.h"
 #include "core/SourceWatcher.h"
 #include "core/TestHooks.h"
+#include "core/images/Check.h"
 
 #include <deque>
 
@@ -192,6 +193,7 @@ void tidyUp()
         dropErasedFromSelection(*document);
     }
     watchSources();
+    images::dropChecksAhead();
     frontend().promptChanged();
     frontend().displayChanged();
 }

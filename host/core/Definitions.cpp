@@ -101,18 +101,25 @@ Korv::ErrorStatus locate(const KvDbObject& definition, DefinitionState& data)
     return status == Korv::kOk && KvDbRasterImageDef::cast(&definition) ? inspectImage(data) : status;
 }
 
+images::CheckJob checkJobOf(const KvString& path, const StoredImage& header)
+{
+    return {.path = path, .header = header, .pictureSide = images::kLoadPictureSide};
+}
+
 // Only a load decodes an image's pixels, and it keeps only a picture of them.
 Problem problemInFile(const KvDbObject& definition, const DefinitionState& data, Korv::ErrorStatus located)
 {
     if (located == Korv::kBadDrawing)
         return {located, explain(located)};
+    // One that is not granted has a status of its own, which says why.
+    if (located == Korv::kFileForbidden)
+        return {located, L"the file's permissions do not let the host read it"};
     if (located != Korv::kOk)
         return {located};
     if (KvDbPdfDefinition::cast(&definition))
         return pdfProblem(data);
     if (KvDbRasterImageDef::cast(&definition)) {
-        images::Verdict verdict = images::checkImage(
-            {.path = data.activePath, .header = data.image, .pictureSide = images::kLoadPictureSide});
+        images::Verdict verdict = images::checkImage(checkJobOf(data.activePath, data.image));
         if (verdict.outcome != images::Outcome::kDecodes)
             return {Korv::kBadDrawing, std::move(verdict.reason)};
         // The canvas and the preview draw from the same pass, and decode nothing more.
@@ -122,10 +129,12 @@ Problem problemInFile(const KvDbObject& definition, const DefinitionState& data,
     return {};
 }
 
-Korv::ErrorStatus tryToLoad(const KvDbObject& definition, DefinitionState& data)
+// `located` tells what locate() found, when the caller has just looked.
+Korv::ErrorStatus tryToLoad(const KvDbObject& definition, DefinitionState& data,
+                            std::optional<Korv::ErrorStatus> located = std::nullopt)
 {
     const Korv::ErrorStatus planned = plannedFailure(Call::kLoad);
-    const Problem problem = problemInFile(definition, data, locate(definition, data));
+    const Problem problem = problemInFile(definition, data, located ? *located : locate(definition, data));
     if (!problem.reason.empty())
         say(inQuotes(nameOf(definition.objectId())) + L" is not loaded: " + problem.reason + L".");
     const Korv::ErrorStatus status = problem.status;
@@ -192,15 +201,31 @@ Korv::ErrorStatus loadDefinition(KvDbObject& definition)
     return tryToLoad(definition, Change(definition).data<DefinitionState>());
 }
 
+// Every file is found first, and each image's check starts as soon as its header is read, so that the checkers work
+// while the host reads the next headers. Each is then loaded in turn, with its check's verdict.
 void loadDefinitions(KvDbDatabase& database)
 {
+    struct ToLoad {
+        KvDbObject* definition;
+        std::unique_ptr<Change> change;
+        Korv::ErrorStatus located;
+    };
+    std::vector<ToLoad> toLoad;
     for (const KvDbObjectId id : definitionsOf(database)) {
         KvDbObject& definition = *findObject(id);
-        if (dataOf(&definition).unloaded)
+        if (dataOf(&definition).unloaded) {
             locate(definition, findingsOf(definition));
-        else
-            loadDefinition(definition);
+            continue;
+        }
+        auto change = std::make_unique<Change>(definition);
+        DefinitionState& data = change->data<DefinitionState>();
+        const Korv::ErrorStatus located = locate(definition, data);
+        if (located == Korv::kOk && KvDbRasterImageDef::cast(&definition))
+            images::checkAhead({checkJobOf(data.activePath, data.image)});
+        toLoad.push_back({&definition, std::move(change), located});
     }
+    for (ToLoad& load : toLoad)
+        tryToLoad(*load.definition, load.change->data<DefinitionState>(), load.located);
 }
 
 } // namespace korvel
@@ -338,6 +363,17 @@ Korv::ErrorStatus kvedImageUnload(const KvArray<KvString>& names)
 Korv::ErrorStatus kvedImageDetach(const KvArray<KvString>& names)
 {
     return forImagesNamed(names, eraseWithUsers);
+}
+
+void kvedImageCheckAhead(const KvArray<KvString>& paths)
+{
+    for (const KvString& path : paths) {
+        const KvString full = path.empty() ? path : fullPath(path, currentFolder());
+        if (full.empty() || checkReadable(full) != Korv::kOk)
+            continue;
+        if (std::optional<StoredImage> header = readImageHeader(full); header && header->pixels[0] > 0)
+            images::checkAhead({checkJobOf(full, *header)});
+    }
 }
 
 KvString VnHostImageAppServices::fileExtensions(int) const

@@ -40,6 +40,10 @@ struct CallCounts {
 };
 CallCounts& callCounts();
 
+// Makes the checking process that takes the next image job hang, die, or take memory until it is stopped.
+enum class CheckerFault { kHangs, kDies, kSwells };
+void misbehaveInNextCheck(CheckerFault fault);
+
 // Makes a system variable read as the value, whatever its real type; the default value makes it unreadable.
 void overrideVariable(const KvString& name, KvResultValue value = {});
 void restoreVariables();

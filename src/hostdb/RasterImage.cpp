@@ -183,6 +183,11 @@ Korv::ErrorStatus Reload(std::vector<Attachment::FileData>& records, std::vector
         const Korv::ErrorStatus status = definition.isLoaded() ? Unload(&definition) : Korv::kOk;
         return status == Korv::kOk ? definition.load() : status;
     };
+    // The host checks the files side by side, and each load then takes its file's verdict.
+    KvArray<KvString> paths;
+    for (const Attachment::FileData& record : records)
+        paths.push_back(record.AbsoluteFilePath().str());
+    kvedImageCheckAhead(paths);
     return Definitions::ReloadEach<DefinitionPointer>(records, statuses, reload, RasterImageDef::FileName);
 }
 

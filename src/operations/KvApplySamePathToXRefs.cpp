@@ -141,6 +141,34 @@ void appendBrokenDefs(const KvDbDatabase* database, KvDbObjectIdArray& ids, cons
     }
 }
 
+// Where the file of that saved path lies after the move; empty when it is at none of its places.
+KvString newPlaceOf(const FolderMove& move, const KvString& oldPath, const KvDbObjectId& id)
+{
+    const KvString fileName = KvApplySamePathToXRefs::getFileName(oldPath);
+    if (fileName.empty())
+        return {};
+    for (const auto spelling : {folderOf, fullFolderOf})
+        for (const KvString& place : move.placesFor(spelling(oldPath, id), fileName))
+            if (PathFileExists(place.c_str()))
+                return place;
+    return {};
+}
+
+// The host checks the images at their new places side by side, and each repair then takes its file's verdict.
+void checkImagesAhead(const KvDbObjectIdArray& candidates, const FolderMove& move)
+{
+    KvArray<KvString> places;
+    for (const KvDbObjectId& id : candidates) {
+        const KvRxClass* objectClass = id.objectClass();
+        if (!objectClass || !objectClass->isDerivedFrom(KvDbRasterImageDef::desc()))
+            continue;
+        const KvDbObjectPointer<KvDbRasterImageDef> definition(id, KvDb::kRead);
+        if (definition)
+            places.push_back(newPlaceOf(move, Util::MakeWideString(definition->sourceFileName()), id));
+    }
+    kvedImageCheckAhead(places);
+}
+
 } // namespace
 
 void applySamePathToOtherXRefs(const KvDbObjectId& repairedId, const KvString& oldPath, const KvString& newPath,
@@ -175,6 +203,7 @@ void KvApplySamePathToXRefs::applySamePathToOtherXRefs(const KvDbObjectId& repai
         return;
 
     runPaletteOperation(*document, [&](KvApDocument&) {
+        checkImagesAhead(candidates, move);
         ProgressMeter meter(kvutCurrentResourceText(TextId::kRepairingPaths), candidates.size());
         for (const KvDbObjectId& id : candidates) {
             meter.step();
@@ -294,18 +323,11 @@ void KvApplySamePathToXRefs::updateUnderlayPath(KvDbUnderlayDefinition* definiti
 KvString KvApplySamePathToXRefs::constructNewPathFileName(const FolderMove& move, const KvString& oldPath,
                                                           const KvDbObjectId& id, KvString& fullPath)
 {
-    const KvString fileName = getFileName(oldPath);
-    if (fileName.empty())
+    const KvString place = newPlaceOf(move, oldPath, id);
+    if (place.empty())
         return {};
-    for (const auto spelling : {folderOf, fullFolderOf}) {
-        for (const KvString& place : move.placesFor(spelling(oldPath, id), fileName)) {
-            if (PathFileExists(place.c_str())) {
-                fullPath = place;
-                return changeToRelativePath(place, id);
-            }
-        }
-    }
-    return {};
+    fullPath = place;
+    return changeToRelativePath(place, id);
 }
 
 KvString KvApplySamePathToXRefs::changeToRelativePath(const KvString& fullPath, const KvDbObjectId& id)

@@ -1,42 +1,217 @@
 #include "core/images/Check.h"
 
-#include "core/images/Decoding.h"
-#include "core/images/Library.h"
+#include "core/images/Checkers.h"
 
 #include "core/Disk.h"
 #include "core/TestHooks.h"
 
+#include <QFile>
 #include <QTimer>
 
-namespace korvel::images {
+#include <cmath>
+#include <map>
+#include <optional>
 
-// For now the pixels are decoded here, in the host's own process, one image after the other.
+namespace korvel::images {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A picture held whole at this size takes most of what a check may take.
+constexpr double kMostPixels = 100'000'000;
+// Time for the checker to open the file at all, and then for each pixel as the slowest decoders read them.
+constexpr auto kTimeToOpen = 3s;
+constexpr double kNanosecondsPerPixel = 100;
+constexpr double kNanosecondsPerMillisecond = 1e6;
+constexpr double kMillisecondsPerSecond = 1000;
+
+std::optional<protocol::Task> plannedMisbehaviour;
+
+double pixelsOf(const StoredImage& header)
+{
+    return header.pixels[0] * header.pixels[1];
+}
+
+std::chrono::milliseconds timeLimitFor(const StoredImage& header)
+{
+    const auto perPixels = std::llround(pixelsOf(header) * kNanosecondsPerPixel / kNanosecondsPerMillisecond);
+    return kTimeToOpen + std::chrono::milliseconds(perPixels);
+}
+
+KvString wide(const std::string& text)
+{
+    return QString::fromStdString(text).toStdWString();
+}
+
+// The header alone shows that it cannot be checked.
+std::optional<Verdict> refusal(const StoredImage& header)
+{
+    if (pixelsOf(header) <= kMostPixels)
+        return std::nullopt;
+    const auto number = [](double pixels) { return std::to_wstring(std::llround(pixels)); };
+    return Verdict{.outcome = Outcome::kTooLarge,
+                   .reason = L"at " + number(header.pixels[0]) + L" × " + number(header.pixels[1]) +
+                             L" pixels it is larger than can be checked"};
+}
+
+JobId send(protocol::Task task, const KvString& path, const StoredImage& header, int side)
+{
+    ++callCounts().decodes;
+    const std::optional<protocol::Task> misbehaviour = std::exchange(plannedMisbehaviour, std::nullopt);
+    return sendJob({.task = misbehaviour.value_or(task),
+                    .fileName = QFile::encodeName(toQt(path)).toStdString(),
+                    .loader = header.loader,
+                    .side = side,
+                    .timeLimit = timeLimitFor(header)});
+}
+
+Verdict verdictOf(JobEnd ended, const StoredImage& header)
+{
+    constexpr wchar_t kFailedLibrary[] = L"the image library failed on it, so it is damaged";
+    constexpr wchar_t kTooLittleMemory[] = L"checking it needs more memory than a check may take";
+    switch (ended.ending) {
+    case Ending::kReplied:
+        if (ended.result == protocol::Result::kDecodes)
+            return {.outcome = Outcome::kDecodes, .picture = std::move(ended.picture)};
+        if (ended.result == protocol::Result::kOutOfMemory)
+            return {.outcome = Outcome::kOutOfMemory, .reason = kTooLittleMemory};
+        return {.outcome = Outcome::kDamaged, .reason = ended.reason.empty() ? kFailedLibrary : wide(ended.reason)};
+    case Ending::kOutOfTime: {
+        const auto seconds = std::ceil(timeLimitFor(header).count() / kMillisecondsPerSecond);
+        return {.outcome = Outcome::kOutOfTime,
+                .reason = L"it could not be checked within " + std::to_wstring(std::lround(seconds)) + L" seconds"};
+    }
+    case Ending::kOutOfMemory:
+        return {.outcome = Outcome::kOutOfMemory, .reason = kTooLittleMemory};
+    case Ending::kDied:
+        return {.outcome = Outcome::kFailed, .reason = kFailedLibrary};
+    case Ending::kNoChecker:
+        break;
+    }
+    return {.outcome = Outcome::kFailed, .reason = L"no checking process could be started for it"};
+}
+
+// A check started ahead, by the path of its file: the job ends, or the header refused it.
+struct Ahead {
+    int pictureSide = 0;
+    std::optional<FileStamp> stamp{};
+    StoredImage header{};
+    std::variant<JobId, Verdict> check{};
+};
+
+std::map<KvString, Ahead>& checksAhead()
+{
+    static std::map<KvString, Ahead> ahead;
+    return ahead;
+}
+
+Ahead startCheck(const CheckJob& job)
+{
+    Ahead ahead{.pictureSide = job.pictureSide, .stamp = stampOf(job.path), .header = job.header};
+    if (std::optional<Verdict> refused = refusal(job.header))
+        ahead.check = std::move(*refused);
+    else
+        ahead.check = send(protocol::Task::kCheck, job.path, job.header, job.pictureSide);
+    return ahead;
+}
+
+// The check of the same file, unchanged since, if one was started ahead.
+std::optional<Ahead> takeAhead(const CheckJob& job)
+{
+    const auto found = checksAhead().find(job.path);
+    if (found == checksAhead().end())
+        return std::nullopt;
+    Ahead ahead = std::move(found->second);
+    checksAhead().erase(found);
+    if (ahead.pictureSide == job.pictureSide && ahead.stamp && ahead.stamp == stampOf(job.path))
+        return ahead;
+    if (const JobId* id = std::get_if<JobId>(&ahead.check))
+        forgetJob(*id);
+    return std::nullopt;
+}
+
+} // namespace
+
 std::vector<Verdict> checkImages(const std::vector<CheckJob>& jobs)
 {
+    std::vector<Ahead> checks;
+    checks.reserve(jobs.size());
+    std::vector<JobId> running;
+    for (const CheckJob& job : jobs) {
+        std::optional<Ahead> ahead = takeAhead(job);
+        checks.push_back(ahead ? std::move(*ahead) : startCheck(job));
+        if (const JobId* id = std::get_if<JobId>(&checks.back().check))
+            running.push_back(*id);
+    }
+    std::vector<JobEnd> ended = waitForJobs(running);
     std::vector<Verdict> verdicts;
     verdicts.reserve(jobs.size());
-    for (const CheckJob& job : jobs)
-        verdicts.push_back(checkImage(job));
+    auto nextEnded = ended.begin();
+    for (Ahead& check : checks) {
+        if (Verdict* refused = std::get_if<Verdict>(&check.check))
+            verdicts.push_back(std::move(*refused));
+        else
+            verdicts.push_back(verdictOf(std::move(*nextEnded++), check.header));
+    }
     return verdicts;
 }
 
 Verdict checkImage(const CheckJob& job)
 {
-    Decoded decoded = decodeWhole(encodedPathOf(job.path), job.header.loader, job.pictureSide);
-    if (!decoded.decodes)
-        return {.outcome = Outcome::kDamaged, .reason = QString::fromStdString(decoded.why).toStdWString()};
-    return {.outcome = Outcome::kDecodes, .picture = std::move(decoded.picture)};
+    return std::move(checkImages({job}).front());
+}
+
+void checkAhead(const std::vector<CheckJob>& jobs)
+{
+    for (const CheckJob& job : jobs) {
+        auto& ahead = checksAhead();
+        if (const auto found = ahead.find(job.path); found != ahead.end()) {
+            if (found->second.pictureSide == job.pictureSide && found->second.stamp == stampOf(job.path))
+                continue;
+            if (const JobId* id = std::get_if<JobId>(&found->second.check))
+                forgetJob(*id);
+        }
+        ahead[job.path] = startCheck(job);
+    }
+}
+
+void dropChecksAhead()
+{
+    for (const auto& [path, ahead] : checksAhead())
+        if (const JobId* id = std::get_if<JobId>(&ahead.check))
+            forgetJob(*id);
+    checksAhead().clear();
 }
 
 QImage pictureOf(const KvString& path, const StoredImage& header, int side)
 {
-    ++callCounts().decodes;
-    return decodePicture(encodedPathOf(path), header.loader, side);
+    if (refusal(header))
+        return {};
+    JobEnd ended = std::move(waitForJobs({send(protocol::Task::kPicture, path, header, side)}).front());
+    return ended.ending == Ending::kReplied ? std::move(ended.picture) : QImage();
 }
 
 void requestPicture(const KvString& path, const StoredImage& header, int side, std::function<void(QImage)> done)
 {
-    QTimer::singleShot(0, [picture = pictureOf(path, header, side), done = std::move(done)] { done(picture); });
+    if (refusal(header)) {
+        QTimer::singleShot(0, [done = std::move(done)] { done({}); });
+        return;
+    }
+    whenJobEnds(send(protocol::Task::kPicture, path, header, side), [done = std::move(done)](const JobEnd& ended) {
+        done(ended.ending == Ending::kReplied ? ended.picture : QImage());
+    });
 }
 
 } // namespace korvel::images
+
+namespace korvel {
+
+void misbehaveInNextCheck(CheckerFault fault)
+{
+    using images::protocol::Task;
+    images::plannedMisbehaviour = fault == CheckerFault::kHangs  ? Task::kHang
+                                  : fault == CheckerFault::kDies ? Task::kDie
+                                                                 : Task::kSwell;
+}
+
+} // namespace korvel

@@ -36,6 +36,12 @@ struct CheckJob {
 std::vector<Verdict> checkImages(const std::vector<CheckJob>& jobs);
 Verdict checkImage(const CheckJob& job);
 
+// Starts the checks without waiting. A checkImage of the same job before the host is next idle, while the file is
+// unchanged, takes that verdict instead of checking again.
+void checkAhead(const std::vector<CheckJob>& jobs);
+// Forgets what was checked ahead and not taken; the host calls it whenever it goes idle.
+void dropChecksAhead();
+
 // A picture no longer than `side`, decoded in a checker within the limits; null when it cannot be made.
 QImage pictureOf(const KvString& path, const StoredImage& header, int side);
 // The same without waiting: `done` is called on the main thread, unless the host quits first.

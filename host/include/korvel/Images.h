@@ -73,6 +73,9 @@ Korv::ErrorStatus openRasterDef(KvDbRasterImageDef*& definition, KvDbObjectId id
 // By name in the working database; they report what they refuse on the command line.
 Korv::ErrorStatus kvedImageUnload(const KvArray<KvString>& names);
 Korv::ErrorStatus kvedImageDetach(const KvArray<KvString>& names);
+// Starts checking the pixels of the image files, side by side, so that a load of one of them before the host is next
+// idle takes that verdict instead of checking the file again. Paths that lead to no readable image are passed over.
+void kvedImageCheckAhead(const KvArray<KvString>& paths);
 
 class VnHostImageAppServices {
 public:

@@ -1,0 +1,68 @@
+// What the host and a checking process say to each other, over one stream socket that is the checker's standard input
+// and output. Both ends are built together, so each record is sent as it lies in memory, followed by its texts and
+// pixels. The checker answers the requests in the order they came.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <sys/types.h>
+
+namespace korvel::images::protocol {
+
+// The memory a check may take beyond what the checker holds once it has started.
+constexpr std::size_t kMemoryPerCheck = std::size_t{512} << 20;
+// Longer file names, loader names and reasons are no request or reply of ours.
+constexpr std::uint32_t kLongestText = 64 * 1024;
+// A picture's pixels are premultiplied ARGB, 32 bits each, row after row without padding.
+constexpr int kBytesPerPixel = 4;
+
+enum class Task : std::uint8_t {
+    kCheck,   // Decode every pixel; send a picture from the same pass when a side is given.
+    kPicture, // Send a picture no longer than the side, decoded as cheaply as the format allows.
+    // Misbehaviours that only tests ask for, to see a checker replaced: never answer, end at once, or take memory
+    // until stopped.
+    kHang,
+    kDie,
+    kSwell,
+};
+
+struct Request {
+    Task task = Task::kCheck;
+    std::int32_t side = 0; // Of the picture wanted; 0 for none.
+    std::uint32_t fileNameBytes = 0;
+    std::uint32_t loaderBytes = 0;
+}; // The file name and the loader's name follow.
+
+enum class Result : std::uint8_t {
+    kReady,       // Sent once, when the checker has started and set its limits.
+    kDecodes,     // For a picture: it was made.
+    kDamaged,     // The reason follows.
+    kOutOfMemory, // An allocation failed under the checker's limit.
+};
+
+struct Reply {
+    Result result = Result::kReady;
+    std::uint32_t reasonBytes = 0;
+    std::int32_t width = 0; // Of the picture that follows the reason; 0 for none.
+    std::int32_t height = 0;
+};
+
+// Moves every byte through `step`, a read or a write of some of them, going on after an interrupted call. False when
+// the stream ends or fails first.
+template <class Byte, class Step>
+bool moveAll(Byte* at, std::size_t bytes, Step step)
+{
+    while (bytes > 0) {
+        const ssize_t moved = step(at, bytes);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved <= 0)
+            return false;
+        at += moved;
+        bytes -= static_cast<std::size_t>(moved);
+    }
+    return true;
+}
+
+} // namespace korvel::images::protocol

@@ -1,0 +1,465 @@
+#include "core/images/Checkers.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <poll.h>
+#include <set>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace korvel::images {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr char kCheckerName[] = "korvel-imagecheck";
+// For a checker to load its libraries and set its limits.
+constexpr auto kStartLimit = 10s;
+// Requests waiting in a checker's input, so that it never waits for the host between two jobs; their bytes stay well
+// below what the socket holds, so that sending one never waits for a checker that is stuck.
+constexpr std::size_t kJobsInFlight = 8;
+constexpr std::size_t kBytesInFlight = 64 * 1024;
+// How often the memory of a busy checker is looked at.
+constexpr auto kMemoryWatch = 20ms;
+// How often the event loop looks for jobs that ended, while some run that nobody waits for.
+constexpr auto kEventLoopWatch = 5ms;
+// For checkers to exit on their own when the host does.
+constexpr auto kQuitGrace = 1s;
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+struct Queued {
+    JobId id = 0;
+    Job job{};
+};
+
+struct Checker {
+    pid_t pid = -1;
+    int socket = -1;
+    bool ready = false;
+    Clock::time_point since{}; // When it started, or when the job at the head of its queue began.
+    std::deque<Queued> inFlight{};
+    std::size_t bytesInFlight = 0;
+    std::string received{};
+    std::size_t baseline = 0; // Resident bytes once it had started.
+    Clock::time_point memoryLookedAt{};
+};
+
+std::string programFolderOfProcess()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string();
+}
+
+// Beside the program that runs, as when installed; else where the build puts it, as for a test program.
+std::string checkerProgram()
+{
+    for (const std::string& folder : {programFolderOfProcess(), std::string(KORVEL_CHECKER_FOLDER)}) {
+        const std::string program = folder + "/" + kCheckerName;
+        if (!folder.empty() && ::access(program.c_str(), X_OK) == 0)
+            return program;
+    }
+    return {};
+}
+
+std::size_t residentBytes(pid_t pid)
+{
+    std::size_t pages = 0, resident = 0;
+    std::ifstream("/proc/" + std::to_string(pid) + "/statm") >> pages >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+bool sendAll(int socket, const std::string& message)
+{
+    return protocol::moveAll(message.data(), message.size(), [socket](const char* at, std::size_t count) {
+        return ::send(socket, at, count, MSG_NOSIGNAL);
+    });
+}
+
+class Pool {
+public:
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    ~Pool() { stopAll(); }
+
+    JobId send(Job job)
+    {
+        const JobId id = m_nextId++;
+        m_pending.insert(id);
+        m_waiting.push_back({id, std::move(job)});
+        dispatch();
+        // While the caller has more to send, the checkers go on with what they have, and free room for it.
+        if (!m_waiting.empty())
+            pump(Clock::duration::zero());
+        watchFromEventLoop();
+        return id;
+    }
+
+    std::vector<JobEnd> wait(const std::vector<JobId>& ids)
+    {
+        const auto allEnded = [&] {
+            return std::ranges::none_of(ids, [&](JobId id) { return m_pending.contains(id); });
+        };
+        ++m_waiters;
+        while (!allEnded())
+            pump(kMemoryWatch);
+        --m_waiters;
+        std::vector<JobEnd> ends;
+        for (JobId id : ids) {
+            const auto ended = m_ended.find(id);
+            ends.push_back(ended == m_ended.end() ? JobEnd{} : std::move(ended->second));
+            if (ended != m_ended.end())
+                m_ended.erase(ended);
+        }
+        watchFromEventLoop();
+        return ends;
+    }
+
+    void whenEnds(JobId id, std::function<void(JobEnd)> done)
+    {
+        if (const auto ended = m_ended.find(id); ended != m_ended.end()) {
+            deliver(std::move(done), std::move(ended->second));
+            m_ended.erase(ended);
+            return;
+        }
+        m_callbacks[id] = std::move(done);
+        watchFromEventLoop();
+    }
+
+    void forget(JobId id)
+    {
+        if (m_ended.erase(id) == 0 && m_pending.contains(id))
+            m_forgotten.insert(id);
+        m_callbacks.erase(id);
+    }
+
+    int count() const { return static_cast<int>(m_checkers.size()); }
+    int takeMostBusy() { return std::exchange(m_mostBusy, busyCount()); }
+
+private:
+    int busyCount() const
+    {
+        return static_cast<int>(
+            std::ranges::count_if(m_checkers, [](const auto& checker) { return !checker->inFlight.empty(); }));
+    }
+
+    static std::size_t mostCheckers() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+    std::unique_ptr<Checker> start()
+    {
+        const std::string program = checkerProgram();
+        int sockets[2];
+        if (program.empty() || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
+            return nullptr;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, sockets[1], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, sockets[1], STDOUT_FILENO);
+        char* arguments[] = {const_cast<char*>(kCheckerName), nullptr};
+        pid_t pid = -1;
+        const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(sockets[1]);
+        if (spawned != 0) {
+            ::close(sockets[0]);
+            return nullptr;
+        }
+        auto checker = std::make_unique<Checker>();
+        checker->pid = pid;
+        checker->socket = sockets[0];
+        checker->since = Clock::now();
+        return checker;
+    }
+
+    // Hands the waiting jobs to the least busy checkers, and starts checkers while every running one is busy.
+    void dispatch()
+    {
+        while (!m_waiting.empty()) {
+            const auto least =
+                std::ranges::min_element(m_checkers, {}, [](const auto& checker) { return checker->inFlight.size(); });
+            Checker* chosen = least == m_checkers.end() ? nullptr : least->get();
+            if ((!chosen || !chosen->inFlight.empty()) && m_checkers.size() < mostCheckers()) {
+                if (std::unique_ptr<Checker> started = start()) {
+                    chosen = started.get();
+                    m_checkers.push_back(std::move(started));
+                } else if (!chosen) {
+                    Queued lost = std::move(m_waiting.front());
+                    m_waiting.pop_front();
+                    end(lost, {.ending = Ending::kNoChecker});
+                    continue;
+                }
+            }
+            const std::size_t bytes = requestBytes(m_waiting.front().job);
+            if (chosen->inFlight.size() >= kJobsInFlight ||
+                (!chosen->inFlight.empty() && chosen->bytesInFlight + bytes > kBytesInFlight))
+                return;
+            Queued queued = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            const protocol::Request request{.task = queued.job.task,
+                                            .side = queued.job.side,
+                                            .fileNameBytes = static_cast<std::uint32_t>(queued.job.fileName.size()),
+                                            .loaderBytes = static_cast<std::uint32_t>(queued.job.loader.size())};
+            if (chosen->inFlight.empty() && chosen->ready)
+                chosen->since = Clock::now();
+            std::string message(reinterpret_cast<const char*>(&request), sizeof request);
+            message += queued.job.fileName;
+            message += queued.job.loader;
+            // A checker that has died is found so when it is next read from, and its jobs go to another.
+            sendAll(chosen->socket, message);
+            chosen->bytesInFlight += bytes;
+            chosen->inFlight.push_back(std::move(queued));
+            m_mostBusy = std::max(m_mostBusy, busyCount());
+        }
+    }
+
+    // Waits up to `most` for replies, and ends the checkers that overran a limit.
+    void pump(Clock::duration most)
+    {
+        dispatch();
+        std::vector<pollfd> watched;
+        Clock::time_point wakeUp = Clock::now() + most;
+        for (const auto& checker : m_checkers) {
+            watched.push_back({.fd = checker->socket, .events = POLLIN, .revents = 0});
+            if (!checker->inFlight.empty())
+                wakeUp = std::min(wakeUp, deadlineOf(*checker));
+        }
+        const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(wakeUp - Clock::now()).count();
+        if (::poll(watched.data(), watched.size(), static_cast<int>(std::max<long>(timeout, 0))) > 0)
+            for (std::size_t index = 0; index < watched.size(); ++index)
+                if (watched[index].revents != 0)
+                    receive(*m_checkers[index]);
+        const Clock::time_point now = Clock::now();
+        for (const auto& checker : m_checkers) {
+            if (checker->pid < 0 || checker->inFlight.empty())
+                continue;
+            if (now >= deadlineOf(*checker)) {
+                stop(*checker, checker->ready ? Ending::kOutOfTime : Ending::kNoChecker);
+            } else if (checker->ready && now - checker->memoryLookedAt >= kMemoryWatch) {
+                checker->memoryLookedAt = now;
+                if (residentBytes(checker->pid) > checker->baseline + protocol::kMemoryPerCheck)
+                    stop(*checker, Ending::kOutOfMemory);
+            }
+        }
+        std::erase_if(m_checkers, [](const auto& checker) { return checker->pid < 0; });
+        dispatch();
+    }
+
+    static std::size_t requestBytes(const Job& job)
+    {
+        return sizeof(protocol::Request) + job.fileName.size() + job.loader.size();
+    }
+
+    static Clock::time_point deadlineOf(const Checker& checker)
+    {
+        return checker.since +
+               (checker.ready ? Clock::duration(checker.inFlight.front().job.timeLimit) : Clock::duration(kStartLimit));
+    }
+
+    void receive(Checker& checker)
+    {
+        char chunk[kReadChunk];
+        ssize_t got = 0;
+        while ((got = ::recv(checker.socket, chunk, sizeof chunk, MSG_DONTWAIT)) > 0 || (got < 0 && errno == EINTR))
+            if (got > 0)
+                checker.received.append(chunk, static_cast<std::size_t>(got));
+        const bool closed = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        if (!takeReplies(checker) || closed)
+            stop(checker, checker.ready ? Ending::kDied : Ending::kNoChecker);
+    }
+
+    // Answers false when the checker sent what is no reply of ours.
+    bool takeReplies(Checker& checker)
+    {
+        std::size_t at = 0;
+        for (;;) {
+            protocol::Reply head;
+            if (checker.received.size() - at < sizeof head)
+                break;
+            std::memcpy(&head, checker.received.data() + at, sizeof head);
+            const int side = checker.inFlight.empty() ? 0 : std::max(checker.inFlight.front().job.side, 0);
+            if (head.reasonBytes > protocol::kLongestText || head.width < 0 || head.height < 0 || head.width > side ||
+                head.height > side || (head.result != protocol::Result::kReady && checker.inFlight.empty()))
+                return false;
+            const std::size_t pixelBytes = std::size_t(head.width) * head.height * protocol::kBytesPerPixel;
+            const std::size_t length = sizeof head + head.reasonBytes + pixelBytes;
+            if (checker.received.size() - at < length)
+                break;
+            const char* body = checker.received.data() + at + sizeof head;
+            at += length;
+            const Clock::time_point now = Clock::now();
+            if (head.result == protocol::Result::kReady) {
+                checker.ready = true;
+                checker.since = now;
+                checker.baseline = residentBytes(checker.pid);
+                continue;
+            }
+            JobEnd ended{.ending = Ending::kReplied, .result = head.result, .reason = {body, head.reasonBytes}};
+            if (pixelBytes > 0) {
+                ended.picture = QImage(head.width, head.height, QImage::Format_ARGB32_Premultiplied);
+                for (int row = 0; row < head.height; ++row)
+                    std::memcpy(ended.picture.scanLine(row),
+                                body + head.reasonBytes + std::size_t(row) * head.width * protocol::kBytesPerPixel,
+                                std::size_t(head.width) * protocol::kBytesPerPixel);
+            }
+            Queued done = std::move(checker.inFlight.front());
+            checker.inFlight.pop_front();
+            checker.bytesInFlight -= requestBytes(done.job);
+            checker.since = now;
+            end(done, std::move(ended));
+        }
+        checker.received.erase(0, at);
+        return true;
+    }
+
+    // Ends the checker: the job at its head ends so, and the others go back to wait for another checker. A checker
+    // that never started takes its jobs with it, so that a program that cannot start is not started forever.
+    void stop(Checker& checker, Ending ending)
+    {
+        if (checker.pid < 0)
+            return;
+        ::kill(checker.pid, SIGKILL);
+        ::waitpid(checker.pid, nullptr, 0);
+        ::close(checker.socket);
+        checker.pid = -1;
+        std::deque<Queued> jobs = std::move(checker.inFlight);
+        if (!jobs.empty() && ending != Ending::kNoChecker) {
+            end(jobs.front(), {.ending = ending});
+            jobs.pop_front();
+        }
+        for (Queued& queued : jobs)
+            if (ending == Ending::kNoChecker)
+                end(queued, {.ending = Ending::kNoChecker});
+        if (ending != Ending::kNoChecker)
+            m_waiting.insert(m_waiting.begin(), std::make_move_iterator(jobs.begin()),
+                             std::make_move_iterator(jobs.end()));
+    }
+
+    void end(const Queued& queued, JobEnd ended)
+    {
+        m_pending.erase(queued.id);
+        if (m_forgotten.erase(queued.id) > 0)
+            return;
+        if (const auto callback = m_callbacks.find(queued.id); callback != m_callbacks.end()) {
+            deliver(std::move(callback->second), std::move(ended));
+            m_callbacks.erase(callback);
+            return;
+        }
+        m_ended[queued.id] = std::move(ended);
+    }
+
+    static void deliver(std::function<void(JobEnd)> done, JobEnd ended)
+    {
+        if (!QCoreApplication::instance())
+            return;
+        QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done), ended = std::move(ended)] {
+            try {
+                done(ended);
+            } catch (...) {
+                // What the caller does with a picture is no business of the pool's.
+            }
+        });
+    }
+
+    // Jobs that nobody waits for still end within their limits.
+    void watchFromEventLoop()
+    {
+        const bool running = !m_waiting.empty() || busyCount() > 0;
+        if (m_watching || !running || !QCoreApplication::instance())
+            return;
+        m_watching = true;
+        QTimer::singleShot(kEventLoopWatch, QCoreApplication::instance(), [this] {
+            m_watching = false;
+            if (m_waiters == 0)
+                pump(Clock::duration::zero());
+            watchFromEventLoop();
+        });
+    }
+
+    void stopAll()
+    {
+        for (const auto& checker : m_checkers)
+            ::close(checker->socket);
+        const Clock::time_point giveUp = Clock::now() + kQuitGrace;
+        for (const auto& checker : m_checkers) {
+            // One that is busy may be stuck in a file; one that is not exits at the end of its input.
+            bool exited = false;
+            while (checker->inFlight.empty() && !exited && Clock::now() < giveUp) {
+                exited = ::waitpid(checker->pid, nullptr, WNOHANG) == checker->pid;
+                if (!exited)
+                    std::this_thread::sleep_for(kEventLoopWatch);
+            }
+            if (!exited) {
+                ::kill(checker->pid, SIGKILL);
+                ::waitpid(checker->pid, nullptr, 0);
+            }
+        }
+        m_checkers.clear();
+    }
+
+    std::vector<std::unique_ptr<Checker>> m_checkers;
+    std::deque<Queued> m_waiting;
+    std::map<JobId, JobEnd> m_ended;
+    std::map<JobId, std::function<void(JobEnd)>> m_callbacks;
+    std::set<JobId> m_pending; // Waiting or in flight.
+    std::set<JobId> m_forgotten;
+    JobId m_nextId = 1;
+    int m_waiters = 0;
+    bool m_watching = false;
+    int m_mostBusy = 0;
+};
+
+Pool& pool()
+{
+    static Pool pool;
+    return pool;
+}
+
+} // namespace
+
+JobId sendJob(Job job)
+{
+    return pool().send(std::move(job));
+}
+
+std::vector<JobEnd> waitForJobs(const std::vector<JobId>& jobs)
+{
+    return pool().wait(jobs);
+}
+
+void whenJobEnds(JobId job, std::function<void(JobEnd)> done)
+{
+    pool().whenEnds(job, std::move(done));
+}
+
+void forgetJob(JobId job)
+{
+    pool().forget(job);
+}
+
+int checkerCount()
+{
+    return pool().count();
+}
+
+int takeMostBusyCheckers()
+{
+    return pool().takeMostBusy();
+}
+
+} // namespace korvel::images

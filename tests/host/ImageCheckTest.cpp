@@ -1,0 +1,211 @@
+#include "support/HostTest.h"
+
+#include "core/images/Check.h"
+#include "core/images/Checkers.h"
+
+#include <korvel/Images.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using korvel::images::Outcome;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+class ImageCheck : public HostTest {
+protected:
+    korvel::images::CheckJob jobFor(const std::string& file, int pictureSide = 0)
+    {
+        std::optional<korvel::StoredImage> header = korvel::readImageHeader(project.path(file));
+        EXPECT_TRUE(header) << file;
+        return {
+            .path = project.path(file), .header = header.value_or(korvel::StoredImage{}), .pictureSide = pictureSide};
+    }
+
+    std::string imagesOf(const std::vector<std::string>& files)
+    {
+        std::string images;
+        for (const std::string& file : files)
+            images +=
+                std::string(images.empty() ? "" : ",") + R"({"name": ")" + file + R"(", "path": "./)" + file + "\"}";
+        return R"("images": [)" + images + "]";
+    }
+
+    Korv::ErrorStatus reload(const KvString& name)
+    {
+        const LockedForTest lock;
+        KvDbObjectPointer<KvDbRasterImageDef> definition(definitionId(name), KvDb::kWrite);
+        definition->unload(true);
+        return definition->load();
+    }
+
+    long decodesIn(const std::function<void()>& work)
+    {
+        const long before = korvel::callCounts().decodes;
+        work();
+        return korvel::callCounts().decodes - before;
+    }
+};
+
+TEST_F(ImageCheck, ACheckerThatHangsDiesOrSwellsIsReplacedAndTheNextCheckWorks)
+{
+    // A small image's check may take the time to open a file, a few seconds.
+    constexpr double kMostSeconds = 3 + 2;
+    project.writeImage("Sound.png");
+    const korvel::images::CheckJob job = jobFor("Sound.png");
+    const struct {
+        korvel::CheckerFault fault;
+        Outcome outcome;
+        const wchar_t* reason;
+    } cases[] = {
+        {korvel::CheckerFault::kHangs, Outcome::kOutOfTime, L"it could not be checked within 3 seconds"},
+        {korvel::CheckerFault::kDies, Outcome::kFailed, L"the image library failed on it, so it is damaged"},
+        {korvel::CheckerFault::kSwells, Outcome::kOutOfMemory, L"checking it needs more memory than a check may take"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kvutToUtf8(c.reason));
+        korvel::misbehaveInNextCheck(c.fault);
+        const Clock::time_point start = Clock::now();
+        const korvel::images::Verdict verdict = korvel::images::checkImage(job);
+        EXPECT_EQ(verdict.outcome, c.outcome);
+        EXPECT_EQ(verdict.reason, c.reason);
+        EXPECT_LT(secondsSince(start), kMostSeconds);
+        EXPECT_EQ(korvel::images::checkImage(job).outcome, Outcome::kDecodes);
+    }
+    EXPECT_EQ(korvel::images::checkerCount(), 1);
+}
+
+TEST_F(ImageCheck, AnOpenChecksItsImagesSideBySideAndLoadsEach)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core checks one image at a time";
+    std::vector<std::string> files;
+    for (int index = 0; index < 16; ++index) {
+        files.push_back("Image " + std::to_string(index) + ".png");
+        project.writeImage(files.back(), 10, 10);
+    }
+    project.write("Cut.png", project.read(files.front()).substr(0, 60));
+    files.push_back("Cut.png");
+    EXPECT_EQ(korvel::images::checkerCount(), 0);
+    korvel::images::takeMostBusyCheckers();
+    EXPECT_EQ(decodesIn([&] { open(imagesOf(files)); }), files.size());
+    EXPECT_GT(korvel::images::takeMostBusyCheckers(), 1);
+    for (const std::string& file : files) {
+        const LockedForTest lock;
+        const KvDbObjectPointer<KvDbRasterImageDef> image(definitionId(kvutFromUtf8(file)), KvDb::kRead);
+        EXPECT_EQ(image->isLoaded(), file != "Cut.png") << file;
+    }
+    EXPECT_NE(frontend.printed.find(L"\"Cut.png\" is not loaded: "), KvString::npos) << kvutToUtf8(frontend.printed);
+}
+
+TEST_F(ImageCheck, ADrawingWithoutImagesStartsNoChecker)
+{
+    project.write("Fire.dwf");
+    open(R"("underlays": [{"kind": "dwf", "name": "Fire", "path": "./Fire.dwf"}])");
+    EXPECT_EQ(korvel::images::checkerCount(), 0);
+}
+
+TEST_F(ImageCheck, ALoadTakesTheVerdictOfACheckAheadOfTheSameUnchangedFile)
+{
+    project.writeImage("Aerial.png");
+    open(imagesOf({"Aerial.png"}));
+    const KvString path = project.path("Aerial.png");
+    const struct {
+        const char* when;
+        std::function<void()> between;
+        long decodes;
+    } cases[] = {
+        {"unchanged", [] {}, 1},
+        {"written again", [&] { project.writeImage("Aerial.png", 41, 30); }, 2},
+        {"after the host was idle", [&] { goIdle(); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        EXPECT_EQ(decodesIn([&] {
+                      kvedImageCheckAhead({path, project.path("Missing.png"), L""});
+                      c.between();
+                      EXPECT_EQ(reload(L"Aerial.png"), Korv::kOk);
+                  }),
+                  c.decodes);
+        goIdle();
+    }
+}
+
+TEST_F(ImageCheck, AHeaderThatClaimsTooManyPixelsIsRefusedBeforeAnyDecode)
+{
+    // A portable pixmap's header is text, so a huge one needs no pixels after it.
+    project.write("Vast.ppm", "P6 30000 20000 255\n");
+    const korvel::images::CheckJob job = jobFor("Vast.ppm", 64);
+    long decodes = 0;
+    const Clock::time_point start = Clock::now();
+    decodes = decodesIn([&] {
+        const korvel::images::Verdict verdict = korvel::images::checkImage(job);
+        EXPECT_EQ(verdict.outcome, Outcome::kTooLarge);
+        EXPECT_EQ(verdict.reason, L"at 30000 × 20000 pixels it is larger than can be checked");
+        EXPECT_TRUE(korvel::images::pictureOf(job.path, job.header, 64).isNull());
+    });
+    EXPECT_EQ(decodes, 0);
+    EXPECT_LT(secondsSince(start), 1);
+    EXPECT_EQ(korvel::images::checkerCount(), 0);
+}
+
+TEST_F(ImageCheck, APictureComesFromTheCheckOrAJobOfItsOwnNoLongerThanTheSide)
+{
+    constexpr int kSide = 16;
+    project.writeImage("Wide.png", 40, 30);
+    const korvel::images::CheckJob job = jobFor("Wide.png", kSide);
+    const QImage fromCheck = korvel::images::checkImage(job).picture;
+    EXPECT_EQ(fromCheck.size(), QSize(kSide, 12));
+    EXPECT_EQ(korvel::images::pictureOf(job.path, job.header, kSide).size(), QSize(kSide, 12));
+    EXPECT_TRUE(korvel::images::checkImage({.path = job.path, .header = job.header}).picture.isNull());
+
+    std::optional<QImage> requested;
+    korvel::images::requestPicture(job.path, job.header, kSide, [&](QImage picture) { requested = picture; });
+    const Clock::time_point start = Clock::now();
+    while (!requested && secondsSince(start) < 5)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(requested->size(), QSize(kSide, 12));
+    EXPECT_EQ(requested->pixelColor(8, 6), fromCheck.pixelColor(8, 6));
+}
+
+// The file's own permissions keep this user out, where a path that is not granted keeps the person out.
+TEST_F(ImageCheck, AnImageThatItsPermissionsKeepFromTheHostSaysWhyItIsNotLoaded)
+{
+    constexpr uid_t kNobody = 65534;
+    project.writeImage("Locked.png");
+    project.writeImage("Elsewhere.png");
+    ::chmod(project.utf8Path().c_str(), 0755);
+    ::chmod(project.utf8Path("Locked.png").c_str(), 0);
+    korvel::restrictAccess();
+    korvel::grantAccess(project.path("Main.dwg"));
+    korvel::grantAccess(project.path("Locked.png"));
+    project.writeDrawing("Main.dwg", imagesOf({"Locked.png", "Elsewhere.png"}));
+    // Whoever may read every file is made someone else for the open.
+    const bool asNobody = ::geteuid() == 0;
+    if (asNobody) {
+        ASSERT_EQ(::setresuid(kNobody, kNobody, 0), 0);
+    }
+    openFile("Main.dwg");
+    if (asNobody) {
+        ASSERT_EQ(::setresuid(0, 0, 0), 0);
+    }
+    EXPECT_NE(
+        frontend.printed.find(L"\"Locked.png\" is not loaded: the file's permissions do not let the host read it."),
+        KvString::npos)
+        << kvutToUtf8(frontend.printed);
+    EXPECT_EQ(frontend.printed.find(L"\"Elsewhere.png\""), KvString::npos) << kvutToUtf8(frontend.printed);
+}
+
+} // namespace
