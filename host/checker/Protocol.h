@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <sys/types.h>
@@ -12,14 +14,28 @@ namespace korvel::images::protocol {
 
 // The memory a check may take beyond what the checker holds once it has started.
 constexpr std::size_t kMemoryPerCheck = std::size_t{512} << 20;
+// A picture held whole at this size takes most of what a check may take, so a header that claims more is refused.
+constexpr double kMostPixels = 100'000'000;
+// A check may take the time to open a file at all, and then a little for each pixel, as the slowest decoders read them.
+constexpr std::chrono::milliseconds kTimeToOpen{3000};
+constexpr double kNanosecondsPerPixel = 100;
+
+inline std::chrono::milliseconds timeLimitFor(double pixels)
+{
+    constexpr double kNanosecondsPerMillisecond = 1e6;
+    return kTimeToOpen +
+           std::chrono::milliseconds(std::llround(pixels * kNanosecondsPerPixel / kNanosecondsPerMillisecond));
+}
+
 // Longer file names, loader names and reasons are no request or reply of ours.
 constexpr std::uint32_t kLongestText = 64 * 1024;
 // A picture's pixels are premultiplied ARGB, 32 bits each, row after row without padding.
 constexpr int kBytesPerPixel = 4;
 
 enum class Task : std::uint8_t {
-    kCheck,   // Decode every pixel; send a picture from the same pass when a side is given.
-    kPicture, // Send a picture no longer than the side, decoded as cheaply as the format allows.
+    kCheck,         // Decode every pixel; send a picture from the same pass when a side is given.
+    kPicture,       // Send a picture no longer than the side, decoded as cheaply as the format allows.
+    kLearnAndCheck, // Read the header, send its facts, and then check the pixels as kCheck does.
     // Misbehaviours that only tests ask for, to see a checker replaced: never answer, end at once, or take memory
     // until stopped.
     kHang,
@@ -39,6 +55,23 @@ enum class Result : std::uint8_t {
     kDecodes,     // For a picture: it was made.
     kDamaged,     // The reason follows.
     kOutOfMemory, // An allocation failed under the checker's limit.
+    kFacts,       // What the header says, as the reason's bytes: a Facts record, then the file type and the loader.
+    kNoImage,     // The header is no image's.
+    kTooLarge,    // The header claims more pixels than can be checked.
+};
+
+// The header's facts, as the host keeps them. The texts are UTF-8.
+struct Facts {
+    double width = 0;
+    double height = 0;
+    std::int32_t organization = 0;
+    std::int32_t depth = 0;
+    std::uint8_t hasResolution = 0;
+    double perUnitAcross = 0;
+    double perUnitDown = 0;
+    std::int32_t units = 0;
+    std::uint32_t fileTypeBytes = 0;
+    std::uint32_t loaderBytes = 0;
 };
 
 struct Reply {

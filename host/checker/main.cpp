@@ -2,9 +2,13 @@
 // memory, so that a file that hangs, crashes or swells the image library takes only this process with it. The host
 // limits each request's time, and ends this process when it overruns. It exits when its input closes.
 #include "checker/Protocol.h"
+#include "core/images/Checkers.h"
 #include "core/images/Decoding.h"
+#include "core/images/Facts.h"
 #include "core/images/Library.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 
 #include <atomic>
@@ -112,16 +116,36 @@ bool swell()
     return reply(protocol::Result::kOutOfMemory);
 }
 
+bool check(const std::string& fileName, const std::string& loader, int side)
+{
+    const Decoded decoded = decodeWhole(fileName, loader, side);
+    if (decoded.decodes)
+        return reply(protocol::Result::kDecodes, {}, decoded.picture);
+    return reply(allocationFailed ? protocol::Result::kOutOfMemory : protocol::Result::kDamaged, decoded.why);
+}
+
+// The host learns the header from here, so that it need not read it itself, and the pixels' time starts after it.
+bool learnAndCheck(const std::string& fileName, int side)
+{
+    const std::optional<korvel::StoredImage> header =
+        korvel::readImageHeader(QFile::decodeName(fileName.c_str()).toStdWString());
+    if (!header || header->pixels[0] <= 0 || header->pixels[1] <= 0)
+        return reply(protocol::Result::kNoImage);
+    if (!reply(protocol::Result::kFacts, encodedFacts(*header)))
+        return false;
+    if (header->pixels[0] * header->pixels[1] > protocol::kMostPixels)
+        return reply(protocol::Result::kTooLarge);
+    return check(fileName, header->loader, side);
+}
+
 bool answer(const protocol::Request& request, const std::string& fileName, const std::string& loader)
 {
     allocationFailed = false;
     switch (request.task) {
-    case protocol::Task::kCheck: {
-        const Decoded decoded = decodeWhole(fileName, loader, request.side);
-        if (decoded.decodes)
-            return reply(protocol::Result::kDecodes, {}, decoded.picture);
-        return reply(allocationFailed ? protocol::Result::kOutOfMemory : protocol::Result::kDamaged, decoded.why);
-    }
+    case protocol::Task::kCheck:
+        return check(fileName, loader, request.side);
+    case protocol::Task::kLearnAndCheck:
+        return learnAndCheck(fileName, request.side);
     case protocol::Task::kPicture: {
         const QImage picture = decodePicture(fileName, loader, request.side);
         if (!picture.isNull())
@@ -180,8 +204,10 @@ extern "C" const char* __lsan_default_options()
 }
 #endif
 
-int main()
+int main(int argc, char** argv)
 {
+    // Some headers are read through Qt's image plug-ins.
+    const QCoreApplication application(argc, argv);
     toHost = ::dup(STDOUT_FILENO);
     if (toHost < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
         return EXIT_FAILURE;

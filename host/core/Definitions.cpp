@@ -84,8 +84,9 @@ Problem pdfProblem(const DefinitionState& pdf)
     }
 }
 
-// Finds the file, unless it is still where it was, and learns its type if it may be read.
-Korv::ErrorStatus locate(const KvDbObject& definition, DefinitionState& data)
+// Finds the file, unless it is still where it was, and learns its type if it may be read; an image's facts too, unless
+// its caller learns them elsewhere.
+Korv::ErrorStatus locate(const KvDbObject& definition, DefinitionState& data, bool readsHeader = true)
 {
     DefinitionState fresh{.path = data.path, .item = data.item, .unloaded = data.unloaded, .zombie = data.zombie};
     fresh.activePath = data.activePath.empty() || !stampOf(data.activePath)
@@ -98,7 +99,7 @@ Korv::ErrorStatus locate(const KvDbObject& definition, DefinitionState& data)
         const KvString extension = inCapitals(extensionOf(data.activePath));
         data.fileType = extension.empty() ? L"?" : extension;
     }
-    return status == Korv::kOk && KvDbRasterImageDef::cast(&definition) ? inspectImage(data) : status;
+    return status == Korv::kOk && readsHeader && KvDbRasterImageDef::cast(&definition) ? inspectImage(data) : status;
 }
 
 images::CheckJob checkJobOf(const KvString& path, const StoredImage& header)
@@ -201,8 +202,8 @@ Korv::ErrorStatus loadDefinition(KvDbObject& definition)
     return tryToLoad(definition, Change(definition).data<DefinitionState>());
 }
 
-// Every file is found first, and each image's check starts as soon as its header is read, so that the checkers work
-// while the host reads the next headers. Each is then loaded in turn, with its check's verdict.
+// Every file is found first; the checkers then read the images' headers and check their pixels side by side, and each
+// definition is loaded in turn with its file's verdict.
 void loadDefinitions(KvDbDatabase& database)
 {
     struct ToLoad {
@@ -211,6 +212,8 @@ void loadDefinitions(KvDbDatabase& database)
         Korv::ErrorStatus located;
     };
     std::vector<ToLoad> toLoad;
+    std::vector<std::size_t> images;
+    std::vector<KvString> paths;
     for (const KvDbObjectId id : definitionsOf(database)) {
         KvDbObject& definition = *findObject(id);
         if (dataOf(&definition).unloaded) {
@@ -219,10 +222,22 @@ void loadDefinitions(KvDbDatabase& database)
         }
         auto change = std::make_unique<Change>(definition);
         DefinitionState& data = change->data<DefinitionState>();
-        const Korv::ErrorStatus located = locate(definition, data);
-        if (located == Korv::kOk && KvDbRasterImageDef::cast(&definition))
-            images::checkAhead({checkJobOf(data.activePath, data.image)});
+        const bool isImage = KvDbRasterImageDef::cast(&definition);
+        const Korv::ErrorStatus located = locate(definition, data, !isImage);
+        if (isImage && located == Korv::kOk) {
+            images.push_back(toLoad.size());
+            paths.push_back(data.activePath);
+        }
         toLoad.push_back({&definition, std::move(change), located});
+    }
+    const std::vector<images::LearntHeader> learnt = images::learnAndCheck(paths, images::kLoadPictureSide);
+    for (std::size_t index = 0; index < images.size(); ++index) {
+        ToLoad& load = toLoad[images[index]];
+        DefinitionState& data = load.change->data<DefinitionState>();
+        if (!learnt[index].isImage)
+            load.located = Korv::kBadDrawing;
+        else if (learnt[index].header)
+            data.fileType = learnt[index].header->fileType, data.image = *learnt[index].header;
     }
     for (ToLoad& load : toLoad)
         tryToLoad(*load.definition, load.change->data<DefinitionState>(), load.located);

@@ -17,12 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A picture held whole at this size takes most of what a check may take.
-constexpr double kMostPixels = 100'000'000;
-// Time for the checker to open the file at all, and then for each pixel as the slowest decoders read them.
-constexpr auto kTimeToOpen = 3s;
-constexpr double kNanosecondsPerPixel = 100;
-constexpr double kNanosecondsPerMillisecond = 1e6;
 constexpr double kMillisecondsPerSecond = 1000;
 
 std::optional<protocol::Task> plannedMisbehaviour;
@@ -32,10 +26,9 @@ double pixelsOf(const StoredImage& header)
     return header.pixels[0] * header.pixels[1];
 }
 
-std::chrono::milliseconds timeLimitFor(const StoredImage& header)
+std::chrono::milliseconds timeLimitFor(const std::optional<StoredImage>& header)
 {
-    const auto perPixels = std::llround(pixelsOf(header) * kNanosecondsPerPixel / kNanosecondsPerMillisecond);
-    return kTimeToOpen + std::chrono::milliseconds(perPixels);
+    return header ? protocol::timeLimitFor(pixelsOf(*header)) : protocol::kTimeToOpen;
 }
 
 KvString wide(const std::string& text)
@@ -46,7 +39,7 @@ KvString wide(const std::string& text)
 // The header alone shows that it cannot be checked.
 std::optional<Verdict> refusal(const StoredImage& header)
 {
-    if (pixelsOf(header) <= kMostPixels)
+    if (pixelsOf(header) <= protocol::kMostPixels)
         return std::nullopt;
     const auto number = [](double pixels) { return std::to_wstring(std::llround(pixels)); };
     return Verdict{.outcome = Outcome::kTooLarge,
@@ -54,18 +47,19 @@ std::optional<Verdict> refusal(const StoredImage& header)
                              L" pixels it is larger than can be checked"};
 }
 
-JobId send(protocol::Task task, const KvString& path, const StoredImage& header, int side)
+JobId send(protocol::Task task, const KvString& path, const std::optional<StoredImage>& header, int side)
 {
     ++callCounts().decodes;
     const std::optional<protocol::Task> misbehaviour = std::exchange(plannedMisbehaviour, std::nullopt);
     return sendJob({.task = misbehaviour.value_or(task),
                     .fileName = QFile::encodeName(toQt(path)).toStdString(),
-                    .loader = header.loader,
+                    .loader = header ? header->loader : std::string(),
                     .side = side,
                     .timeLimit = timeLimitFor(header)});
 }
 
-Verdict verdictOf(JobEnd ended, const StoredImage& header)
+// Of a job whose header was read before it, or by the checker.
+Verdict verdictOf(JobEnd ended, const std::optional<StoredImage>& header)
 {
     constexpr wchar_t kFailedLibrary[] = L"the image library failed on it, so it is damaged";
     constexpr wchar_t kTooLittleMemory[] = L"checking it needs more memory than a check may take";
@@ -75,6 +69,9 @@ Verdict verdictOf(JobEnd ended, const StoredImage& header)
             return {.outcome = Outcome::kDecodes, .picture = std::move(ended.picture)};
         if (ended.result == protocol::Result::kOutOfMemory)
             return {.outcome = Outcome::kOutOfMemory, .reason = kTooLittleMemory};
+        if (std::optional<Verdict> refused = header ? refusal(*header) : std::nullopt;
+            refused && ended.result == protocol::Result::kTooLarge)
+            return std::move(*refused);
         return {.outcome = Outcome::kDamaged, .reason = ended.reason.empty() ? kFailedLibrary : wide(ended.reason)};
     case Ending::kOutOfTime: {
         const auto seconds = std::ceil(timeLimitFor(header).count() / kMillisecondsPerSecond);
@@ -159,6 +156,37 @@ std::vector<Verdict> checkImages(const std::vector<CheckJob>& jobs)
 Verdict checkImage(const CheckJob& job)
 {
     return std::move(checkImages({job}).front());
+}
+
+std::vector<LearntHeader> learnAndCheck(const std::vector<KvString>& paths, int pictureSide)
+{
+    std::map<KvString, JobId> jobs;
+    std::vector<JobId> running;
+    for (const KvString& path : paths)
+        if (!jobs.contains(path))
+            running.push_back(jobs[path] = send(protocol::Task::kLearnAndCheck, path, std::nullopt, pictureSide));
+    std::vector<JobEnd> ended = waitForJobs(running);
+    std::map<JobId, LearntHeader> learnt;
+    for (std::size_t index = 0; index < running.size(); ++index) {
+        JobEnd& end = ended[index];
+        const bool isImage = end.ending != Ending::kReplied || end.result != protocol::Result::kNoImage;
+        learnt[running[index]] = {.isImage = isImage, .header = end.facts};
+    }
+    for (const auto& [path, id] : jobs) {
+        if (!learnt[id].isImage)
+            continue;
+        std::optional<StoredImage> header = learnt[id].header;
+        // Only what the header said is kept with the verdict; a load reads the file's stamp again.
+        checksAhead()[path] = {
+            .pictureSide = pictureSide,
+            .stamp = stampOf(path),
+            .header = header.value_or(StoredImage{}),
+            .check = verdictOf(std::move(ended[std::ranges::find(running, id) - running.begin()]), header)};
+    }
+    std::vector<LearntHeader> headers;
+    for (const KvString& path : paths)
+        headers.push_back(learnt[jobs[path]]);
+    return headers;
 }
 
 void checkAhead(const std::vector<CheckJob>& jobs)

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace korvel::images {
@@ -35,6 +36,15 @@ struct CheckJob {
 // Checks the files side by side, on every core, and waits for all: each within the limits.
 std::vector<Verdict> checkImages(const std::vector<CheckJob>& jobs);
 Verdict checkImage(const CheckJob& job);
+
+struct LearntHeader {
+    bool isImage = false;                // False when the header is no image's.
+    std::optional<StoredImage> header{}; // None too when the checker could not read it within the limits.
+};
+// Reads the headers of the files and checks their pixels, side by side in the checkers, so that the host reads no
+// header that may hang it. A checkImage of one of them before the host is next idle, while the file is unchanged,
+// takes that verdict.
+std::vector<LearntHeader> learnAndCheck(const std::vector<KvString>& paths, int pictureSide);
 
 // Starts the checks without waiting. A checkImage of the same job before the host is next idle, while the file is
 // unchanged, takes that verdict instead of checking again.

@@ -1,5 +1,7 @@
 #include "core/images/Checkers.h"
 
+#include "core/Disk.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -46,6 +48,7 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 struct Queued {
     JobId id = 0;
     Job job{};
+    std::optional<StoredImage> facts{};
 };
 
 struct Checker {
@@ -113,8 +116,12 @@ public:
 
     std::vector<JobEnd> wait(const std::vector<JobId>& ids)
     {
+        // Jobs mostly end in the order they were sent, so the first that has not ended is looked for from the last.
+        std::size_t firstPending = 0;
         const auto allEnded = [&] {
-            return std::ranges::none_of(ids, [&](JobId id) { return m_pending.contains(id); });
+            while (firstPending < ids.size() && !m_pending.contains(ids[firstPending]))
+                ++firstPending;
+            return firstPending == ids.size();
         };
         ++m_waiters;
         while (!allEnded())
@@ -309,6 +316,16 @@ private:
                 checker.baseline = residentBytes(checker.pid);
                 continue;
             }
+            // The job goes on to its pixels, with the time that their number allows.
+            if (head.result == protocol::Result::kFacts) {
+                Queued& learning = checker.inFlight.front();
+                learning.facts = decodedFacts({body, head.reasonBytes});
+                if (!learning.facts)
+                    return false;
+                learning.job.timeLimit = protocol::timeLimitFor(learning.facts->pixels[0] * learning.facts->pixels[1]);
+                checker.since = now;
+                continue;
+            }
             JobEnd ended{.ending = Ending::kReplied, .result = head.result, .reason = {body, head.reasonBytes}};
             if (pixelBytes > 0) {
                 ended.picture = QImage(head.width, head.height, QImage::Format_ARGB32_Premultiplied);
@@ -342,9 +359,11 @@ private:
             end(jobs.front(), {.ending = ending});
             jobs.pop_front();
         }
-        for (Queued& queued : jobs)
+        for (Queued& queued : jobs) {
+            queued.facts.reset();
             if (ending == Ending::kNoChecker)
                 end(queued, {.ending = Ending::kNoChecker});
+        }
         if (ending != Ending::kNoChecker)
             m_waiting.insert(m_waiting.begin(), std::make_move_iterator(jobs.begin()),
                              std::make_move_iterator(jobs.end()));
@@ -353,6 +372,7 @@ private:
     void end(const Queued& queued, JobEnd ended)
     {
         m_pending.erase(queued.id);
+        ended.facts = queued.facts;
         if (m_forgotten.erase(queued.id) > 0)
             return;
         if (const auto callback = m_callbacks.find(queued.id); callback != m_callbacks.end()) {
@@ -431,6 +451,45 @@ Pool& pool()
 }
 
 } // namespace
+
+std::string encodedFacts(const StoredImage& facts)
+{
+    const QByteArray fileType = toQt(facts.fileType).toUtf8();
+    const protocol::Facts record{.width = facts.pixels[0],
+                                 .height = facts.pixels[1],
+                                 .organization = facts.organization,
+                                 .depth = facts.depth,
+                                 .hasResolution = facts.resolution.has_value(),
+                                 .perUnitAcross = facts.resolution ? facts.resolution->perUnit[0] : 0,
+                                 .perUnitDown = facts.resolution ? facts.resolution->perUnit[1] : 0,
+                                 .units = facts.resolution ? facts.resolution->units : 0,
+                                 .fileTypeBytes = static_cast<std::uint32_t>(fileType.size()),
+                                 .loaderBytes = static_cast<std::uint32_t>(facts.loader.size())};
+    std::string bytes(reinterpret_cast<const char*>(&record), sizeof record);
+    return bytes + fileType.toStdString() + facts.loader;
+}
+
+std::optional<StoredImage> decodedFacts(std::string_view bytes)
+{
+    protocol::Facts record;
+    if (bytes.size() < sizeof record)
+        return std::nullopt;
+    std::memcpy(&record, bytes.data(), sizeof record);
+    bytes.remove_prefix(sizeof record);
+    if (bytes.size() != std::size_t{record.fileTypeBytes} + record.loaderBytes)
+        return std::nullopt;
+    StoredImage facts{
+        .fileType = QString::fromUtf8(bytes.data(), record.fileTypeBytes).toStdWString(),
+        .pixels = {record.width, record.height},
+        .organization = static_cast<KvDbRasterImageDef::Organization>(record.organization),
+        .depth = record.depth,
+        .loader = std::string(bytes.substr(record.fileTypeBytes)),
+    };
+    if (record.hasResolution)
+        facts.resolution = StoredResolution{.perUnit = {record.perUnitAcross, record.perUnitDown},
+                                            .units = static_cast<KvDbRasterImageDef::Units>(record.units)};
+    return facts;
+}
 
 JobId sendJob(Job job)
 {

@@ -5,13 +5,16 @@
 #pragma once
 
 #include "checker/Protocol.h"
+#include "core/images/Facts.h"
 
 #include <QImage>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvel::images {
@@ -37,6 +40,7 @@ struct JobEnd {
     protocol::Result result = protocol::Result::kDamaged;
     std::string reason{};
     QImage picture{};
+    std::optional<StoredImage> facts{}; // What the checker read of the header, when the job asked.
 };
 
 using JobId = std::uint64_t;
@@ -49,6 +53,10 @@ std::vector<JobEnd> waitForJobs(const std::vector<JobId>& jobs);
 void whenJobEnds(JobId job, std::function<void(JobEnd)> done);
 // Keeps nothing of the job when it ends.
 void forgetJob(JobId job);
+// A header's facts as a checker sends them, and back.
+std::string encodedFacts(const StoredImage& facts);
+std::optional<StoredImage> decodedFacts(std::string_view bytes);
+
 // The checkers running now, and the most that held a job at once since the last call.
 int checkerCount();
 int takeMostBusyCheckers();
