@@ -44,7 +44,11 @@ DefinitionState& findingsOf(const KvDbObject& definition)
 // Reads only the file's header: a refresh may come here, and it must not wait for the pixels.
 Korv::ErrorStatus inspectImage(DefinitionState& image)
 {
-    std::optional<StoredImage> facts = readImageHeader(image.activePath);
+    // A checker may have read it for the load that follows; where it could not, the load's verdict says why.
+    const std::optional<images::LearntHeader> learnt = images::takeHeaderLearntAhead(image.activePath);
+    if (learnt && learnt->isImage && !learnt->header)
+        return Korv::kOk;
+    std::optional<StoredImage> facts = learnt ? learnt->header : readImageHeader(image.activePath);
     if (!facts || facts->pixels[0] <= 0 || facts->pixels[1] <= 0)
         return Korv::kBadDrawing;
     image.fileType = facts->fileType;
@@ -130,12 +134,10 @@ Problem problemInFile(const KvDbObject& definition, const DefinitionState& data,
     return {};
 }
 
-// `located` tells what locate() found, when the caller has just looked.
-Korv::ErrorStatus tryToLoad(const KvDbObject& definition, DefinitionState& data,
-                            std::optional<Korv::ErrorStatus> located = std::nullopt)
+Korv::ErrorStatus tryToLoad(const KvDbObject& definition, DefinitionState& data)
 {
     const Korv::ErrorStatus planned = plannedFailure(Call::kLoad);
-    const Problem problem = problemInFile(definition, data, located ? *located : locate(definition, data));
+    const Problem problem = problemInFile(definition, data, locate(definition, data));
     if (!problem.reason.empty())
         say(inQuotes(nameOf(definition.objectId())) + L" is not loaded: " + problem.reason + L".");
     const Korv::ErrorStatus status = problem.status;
@@ -202,18 +204,11 @@ Korv::ErrorStatus loadDefinition(KvDbObject& definition)
     return tryToLoad(definition, Change(definition).data<DefinitionState>());
 }
 
-// Every file is found first; the checkers then read the images' headers and check their pixels side by side, and each
-// definition is loaded in turn with its file's verdict.
+// Every file is found first, and the checkers read the images' headers and check their pixels side by side; then each
+// definition is loaded in turn, with its file's header and verdict.
 void loadDefinitions(KvDbDatabase& database)
 {
-    struct ToLoad {
-        KvDbObject* definition;
-        std::unique_ptr<Change> change;
-        Korv::ErrorStatus located;
-    };
-    std::vector<ToLoad> toLoad;
-    std::vector<std::size_t> images;
-    std::vector<KvString> paths;
+    std::vector<std::pair<KvDbObject*, std::unique_ptr<Change>>> toLoad;
     for (const KvDbObjectId id : definitionsOf(database)) {
         KvDbObject& definition = *findObject(id);
         if (dataOf(&definition).unloaded) {
@@ -222,25 +217,12 @@ void loadDefinitions(KvDbDatabase& database)
         }
         auto change = std::make_unique<Change>(definition);
         DefinitionState& data = change->data<DefinitionState>();
-        const bool isImage = KvDbRasterImageDef::cast(&definition);
-        const Korv::ErrorStatus located = locate(definition, data, !isImage);
-        if (isImage && located == Korv::kOk) {
-            images.push_back(toLoad.size());
-            paths.push_back(data.activePath);
-        }
-        toLoad.push_back({&definition, std::move(change), located});
+        if (KvDbRasterImageDef::cast(&definition) && locate(definition, data, false) == Korv::kOk)
+            images::checkFileAhead(data.activePath, images::kLoadPictureSide);
+        toLoad.emplace_back(&definition, std::move(change));
     }
-    const std::vector<images::LearntHeader> learnt = images::learnAndCheck(paths, images::kLoadPictureSide);
-    for (std::size_t index = 0; index < images.size(); ++index) {
-        ToLoad& load = toLoad[images[index]];
-        DefinitionState& data = load.change->data<DefinitionState>();
-        if (!learnt[index].isImage)
-            load.located = Korv::kBadDrawing;
-        else if (learnt[index].header)
-            data.fileType = learnt[index].header->fileType, data.image = *learnt[index].header;
-    }
-    for (ToLoad& load : toLoad)
-        tryToLoad(*load.definition, load.change->data<DefinitionState>(), load.located);
+    for (auto& [definition, change] : toLoad)
+        tryToLoad(*definition, change->data<DefinitionState>());
 }
 
 } // namespace korvel
@@ -384,10 +366,8 @@ void kvedImageCheckAhead(const KvArray<KvString>& paths)
 {
     for (const KvString& path : paths) {
         const KvString full = path.empty() ? path : fullPath(path, currentFolder());
-        if (full.empty() || checkReadable(full) != Korv::kOk)
-            continue;
-        if (std::optional<StoredImage> header = readImageHeader(full); header && header->pixels[0] > 0)
-            images::checkAhead({checkJobOf(full, *header)});
+        if (!full.empty() && checkReadable(full) == Korv::kOk)
+            images::checkFileAhead(full, images::kLoadPictureSide);
     }
 }
 

@@ -94,6 +94,7 @@ struct Ahead {
     std::optional<FileStamp> stamp{};
     StoredImage header{};
     std::variant<JobId, Verdict> check{};
+    bool learnsHeader = false; // Its job reads the header too, which the host has not read.
 };
 
 std::map<KvString, Ahead>& checksAhead()
@@ -147,6 +148,8 @@ std::vector<Verdict> checkImages(const std::vector<CheckJob>& jobs)
     for (Ahead& check : checks) {
         if (Verdict* refused = std::get_if<Verdict>(&check.check))
             verdicts.push_back(std::move(*refused));
+        else if (check.learnsHeader)
+            verdicts.push_back(verdictOf(*nextEnded, nextEnded->facts)), ++nextEnded;
         else
             verdicts.push_back(verdictOf(std::move(*nextEnded++), check.header));
     }
@@ -158,49 +161,44 @@ Verdict checkImage(const CheckJob& job)
     return std::move(checkImages({job}).front());
 }
 
-std::vector<LearntHeader> learnAndCheck(const std::vector<KvString>& paths, int pictureSide)
+void checkFileAhead(const KvString& path, int pictureSide)
 {
-    std::map<KvString, JobId> jobs;
-    std::vector<JobId> running;
-    for (const KvString& path : paths)
-        if (!jobs.contains(path))
-            running.push_back(jobs[path] = send(protocol::Task::kLearnAndCheck, path, std::nullopt, pictureSide));
-    std::vector<JobEnd> ended = waitForJobs(running);
-    std::map<JobId, LearntHeader> learnt;
-    for (std::size_t index = 0; index < running.size(); ++index) {
-        JobEnd& end = ended[index];
-        const bool isImage = end.ending != Ending::kReplied || end.result != protocol::Result::kNoImage;
-        learnt[running[index]] = {.isImage = isImage, .header = end.facts};
+    auto& ahead = checksAhead();
+    if (const auto found = ahead.find(path); found != ahead.end()) {
+        if (found->second.pictureSide == pictureSide && found->second.stamp == stampOf(path))
+            return;
+        if (const JobId* id = std::get_if<JobId>(&found->second.check))
+            forgetJob(*id);
     }
-    for (const auto& [path, id] : jobs) {
-        if (!learnt[id].isImage)
-            continue;
-        std::optional<StoredImage> header = learnt[id].header;
-        // Only what the header said is kept with the verdict; a load reads the file's stamp again.
-        checksAhead()[path] = {
-            .pictureSide = pictureSide,
-            .stamp = stampOf(path),
-            .header = header.value_or(StoredImage{}),
-            .check = verdictOf(std::move(ended[std::ranges::find(running, id) - running.begin()]), header)};
-    }
-    std::vector<LearntHeader> headers;
-    for (const KvString& path : paths)
-        headers.push_back(learnt[jobs[path]]);
-    return headers;
+    ahead[path] = {.pictureSide = pictureSide,
+                   .stamp = stampOf(path),
+                   .check = send(protocol::Task::kLearnAndCheck, path, std::nullopt, pictureSide),
+                   .learnsHeader = true};
 }
 
-void checkAhead(const std::vector<CheckJob>& jobs)
+std::optional<LearntHeader> takeHeaderLearntAhead(const KvString& path)
 {
-    for (const CheckJob& job : jobs) {
-        auto& ahead = checksAhead();
-        if (const auto found = ahead.find(job.path); found != ahead.end()) {
-            if (found->second.pictureSide == job.pictureSide && found->second.stamp == stampOf(job.path))
-                continue;
-            if (const JobId* id = std::get_if<JobId>(&found->second.check))
-                forgetJob(*id);
-        }
-        ahead[job.path] = startCheck(job);
+    const auto found = checksAhead().find(path);
+    if (found == checksAhead().end() || !found->second.learnsHeader)
+        return std::nullopt;
+    Ahead& ahead = found->second;
+    if (!ahead.stamp || ahead.stamp != stampOf(path)) {
+        forgetJob(std::get<JobId>(ahead.check));
+        checksAhead().erase(found);
+        return std::nullopt;
     }
+    JobEnd ended = std::move(waitForJobs({std::get<JobId>(ahead.check)}).front());
+    const LearntHeader learnt{.isImage = ended.ending != Ending::kReplied || ended.result != protocol::Result::kNoImage,
+                              .header = ended.facts};
+    if (!learnt.isImage) {
+        checksAhead().erase(found);
+        return learnt;
+    }
+    // The load's check takes the verdict.
+    ahead.header = learnt.header.value_or(StoredImage{});
+    ahead.check = verdictOf(std::move(ended), learnt.header);
+    ahead.learnsHeader = false;
+    return learnt;
 }
 
 void dropChecksAhead()

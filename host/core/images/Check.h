@@ -41,14 +41,13 @@ struct LearntHeader {
     bool isImage = false;                // False when the header is no image's.
     std::optional<StoredImage> header{}; // None too when the checker could not read it within the limits.
 };
-// Reads the headers of the files and checks their pixels, side by side in the checkers, so that the host reads no
-// header that may hang it. A checkImage of one of them before the host is next idle, while the file is unchanged,
-// takes that verdict.
-std::vector<LearntHeader> learnAndCheck(const std::vector<KvString>& paths, int pictureSide);
+// Starts a checker reading the file's header and checking its pixels, so that the host need not read a header that may
+// hang it. Before the host is next idle, while the file is unchanged, takeHeaderLearntAhead answers the header, and
+// then a checkImage of it takes the verdict.
+void checkFileAhead(const KvString& path, int pictureSide);
+// None when no checker reads that file's header for the host.
+std::optional<LearntHeader> takeHeaderLearntAhead(const KvString& path);
 
-// Starts the checks without waiting. A checkImage of the same job before the host is next idle, while the file is
-// unchanged, takes that verdict instead of checking again.
-void checkAhead(const std::vector<CheckJob>& jobs);
 // Forgets what was checked ahead and not taken; the host calls it whenever it goes idle.
 void dropChecksAhead();
 
