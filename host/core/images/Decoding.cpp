@@ -2,51 +2,348 @@
 
 #include "core/images/Library.h"
 
+#include "core/TestHooks.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <magick/MagickCore.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string_view>
+#include <utility>
+
 namespace korvel::images {
 
-Decoded decodeWhole(const std::string& fileName, const std::string& loader, int side)
+namespace {
+
+using Reader = Decoder::Reader;
+
+constexpr std::array<std::pair<Reader, std::string_view>, 3> kReaderNames{{
+    {Reader::kImageLibrary, "library"},
+    {Reader::kMagick, "magick"},
+    {Reader::kQt, "qt"},
+}};
+// Splits the fields of a decoder's text; no format or file name holds it.
+constexpr char kFieldSeparator = '|';
+
+constexpr int kRgbaBands = 4;
+constexpr double kOpaque = 255;
+
+// What follows "is not loaded: " on the command line.
+constexpr const char* kUnreadable = "the image library cannot read it";
+constexpr const char* kDamaged = "its data is damaged or cut short, so its pixels are not all there";
+constexpr const char* kOtherSize = "its pixels do not fill the size that its header states, so it is damaged";
+
+Decoded refused(const char* why)
 {
-    if (loader.empty() || !startLibrary())
-        return {.why = "the image library cannot read it"};
-    const Image image = opened(loader, fileName, true);
-    double mean = 0;
-    const bool decodes = image && vips_avg(image.get(), &mean, nullptr) == 0;
-    vips_error_clear();
-    if (!decodes)
-        return {.why = "its pixels do not decode, so it is damaged or cut short"};
-    return {.decodes = true, .picture = side > 0 ? decodePicture(fileName, loader, side) : QImage()};
+    return {.why = why};
 }
 
-QImage decodePicture(const std::string& fileName, const std::string&, int side)
+bool fillsItsHeader(const Decoder& decoder, long long width, long long height)
 {
-    constexpr int kRgbaBands = 4;
-    constexpr double kOpaque = 255;
-    if (!startLibrary())
-        return {};
+    return width == decoder.width && height == decoder.height;
+}
+
+// The sides of a picture no longer than `side`, of the shape of the image.
+QSize fittedInto(const QSize& size, int side)
+{
+    if (size.width() <= side && size.height() <= side)
+        return size;
+    const QSize fitted = size.scaled(side, side, Qt::KeepAspectRatio);
+    return {std::max(fitted.width(), 1), std::max(fitted.height(), 1)};
+}
+
+// Computes the image strip after strip, from the top, on this thread: for a small image the library's pool of threads
+// would cost far more than its pixels. A streaming image is so read in order, each pixel once.
+bool computed(VipsImage* image, const std::function<void(VipsRegion*)>& take = {})
+{
+    constexpr int kStripRows = 64;
+    const std::unique_ptr<VipsRegion, void (*)(gpointer)> region(vips_region_new(image), &g_object_unref);
+    const int width = vips_image_get_width(image), height = vips_image_get_height(image);
+    for (int top = 0; top < height; top += kStripRows) {
+        VipsRect strip{0, top, width, std::min(kStripRows, height - top)};
+        if (!region || vips_region_prepare(region.get(), &strip) != 0)
+            return false;
+        if (take)
+            take(region.get());
+    }
+    return true;
+}
+
+constexpr int kGreyWithAlpha = 2;
+
+// The forms that files mostly store, which Qt holds as they are: 8-bit grey, grey with alpha, RGB and RGBA, upright.
+bool isOfCommonForm(VipsImage* image)
+{
+    constexpr int kUpright = 1;
+    const int bands = vips_image_get_bands(image);
+    const VipsInterpretation interpretation = vips_image_get_interpretation(image);
+    return vips_image_get_format(image) == VIPS_FORMAT_UCHAR && bands >= 1 && bands <= kRgbaBands &&
+           (interpretation == VIPS_INTERPRETATION_sRGB || interpretation == VIPS_INTERPRETATION_B_W) &&
+           (bands > kGreyWithAlpha) == (interpretation == VIPS_INTERPRETATION_sRGB) &&
+           numberOf(image, VIPS_META_ORIENTATION) <= kUpright;
+}
+
+// The pixels of an image of a common form, without a further step of the library; null when one does not decode.
+QImage pictureOfCommonForm(VipsImage* image)
+{
+    constexpr std::array kForms{QImage::Format_Grayscale8, QImage::Format_RGBA8888, QImage::Format_RGB888,
+                                QImage::Format_RGBA8888};
+    const int bands = vips_image_get_bands(image);
+    QImage picture(vips_image_get_width(image), vips_image_get_height(image), kForms.at(bands - 1));
+    const bool copied = !picture.isNull() && computed(image, [&](VipsRegion* region) {
+        for (int row = region->valid.top; row < VIPS_RECT_BOTTOM(&region->valid); ++row) {
+            const auto* from = reinterpret_cast<const unsigned char*>(VIPS_REGION_ADDR(region, 0, row));
+            unsigned char* to = picture.scanLine(row);
+            if (bands != kGreyWithAlpha) {
+                std::memcpy(to, from, static_cast<std::size_t>(picture.width()) * bands);
+                continue;
+            }
+            for (int column = 0; column < picture.width(); ++column, from += kGreyWithAlpha, to += kRgbaBands)
+                to[0] = to[1] = to[2] = from[0], to[3] = from[1];
+        }
+    });
+    return copied ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
+}
+
+// The library's image in a common form, as the canvas draws it: RGBA, unless it is already of such a form; null when
+// it has no way there. `image` may stream: nothing is read but to turn it as the file says.
+Image inCommonForm(VipsImage* source)
+{
+    Image image(VIPS_IMAGE(g_object_ref(source)));
+    if (isOfCommonForm(source))
+        return image;
     VipsImage* made = nullptr;
     const auto step = [&](Image& from, auto operation, auto... arguments) {
         if (!from || operation(from.get(), &made, arguments..., nullptr) != 0)
             return Image();
         return Image(made);
     };
+    image = step(image, vips_colourspace, VIPS_INTERPRETATION_sRGB);
+    if (image && vips_image_get_bands(image.get()) < kRgbaBands)
+        image = step(image, vips_bandjoin_const1, kOpaque);
+    if (image && vips_image_get_bands(image.get()) > kRgbaBands)
+        image = step(image, vips_extract_band, 0, "n", kRgbaBands);
+    image = step(image, vips_cast_uchar);
+    // Turned as the file says only once it is small and in memory: a streaming image is read in order, once.
+    constexpr int kUpright = 1;
+    if (image && numberOf(image.get(), VIPS_META_ORIENTATION) > kUpright) {
+        image = Image(vips_image_copy_memory(image.get()));
+        image = step(image, vips_autorot);
+    }
+    return image;
+}
+
+// Shrinks the streaming image by a whole factor that reads every one of its pixels: its edges are widened to a
+// multiple of the factor first, so that the last rows and columns are decoded too.
+Image shrunkToFit(Image image, int side)
+{
+    const int width = vips_image_get_width(image.get()), height = vips_image_get_height(image.get());
+    const int factor = (std::max(width, height) + side - 1) / side;
+    if (factor <= 1)
+        return image;
+    VipsImage* made = nullptr;
+    const int widened = (width + factor - 1) / factor * factor, deepened = (height + factor - 1) / factor * factor;
+    if (vips_embed(image.get(), &made, 0, 0, widened, deepened, "extend", VIPS_EXTEND_COPY, nullptr) != 0)
+        return {};
+    image.reset(made);
+    if (vips_shrink(image.get(), &made, factor, factor, nullptr) != 0)
+        return {};
+    return Image(made);
+}
+
+// Reads every pixel of the library's image, and the picture from the same pass when `side` is positive; false when a
+// pixel does not decode.
+bool readWhole(Image image, int side, QImage& picture)
+{
+    if (side <= 0)
+        return computed(image.get());
+    image = shrunkToFit(std::move(image), side);
+    // An image of colours that the canvas cannot show is checked all the same, and has no picture.
+    const Image shown = image ? inCommonForm(image.get()) : Image();
+    if (!shown)
+        return image && computed(image.get());
+    picture = pictureOfCommonForm(shown.get());
+    return !picture.isNull();
+}
+
+Decoded throughLibrary(const std::string& fileName, const Decoder& decoder, int side)
+{
+    if (!startLibrary())
+        return refused(kUnreadable);
+    const LoaderWarnings warnings;
+    Image image = opened(decoder.format, fileName, true);
+    if (!image) {
+        vips_error_clear();
+        return refused(kDamaged);
+    }
+    if (!fillsItsHeader(decoder, vips_image_get_width(image.get()), vips_image_get_height(image.get())))
+        return refused(kOtherSize);
+    Decoded decoded;
+    // The loader tells its warnings as it closes, with the last image that it feeds.
+    const bool read = readWhole(std::move(image), side, decoded.picture);
+    vips_error_clear();
+    if (!read || warnings.tellOfMissingData())
+        return refused(kDamaged);
+    decoded.decodes = true;
+    return decoded;
+}
+
+bool startMagick()
+{
+    static const bool started = [] {
+        MagickCoreGenesis(nullptr, MagickFalse);
+        // One image is decoded at a time; more threads would only hold more of it.
+        SetMagickResourceLimit(ThreadResource, 1);
+        return true;
+    }();
+    return started;
+}
+
+struct MagickImageDeleter {
+    void operator()(::Image* image) const { DestroyImageList(image); }
+};
+using MagickImage = std::unique_ptr<::Image, MagickImageDeleter>;
+
+struct MagickExceptionDeleter {
+    void operator()(ExceptionInfo* exception) const { DestroyExceptionInfo(exception); }
+};
+struct MagickInfoDeleter {
+    void operator()(ImageInfo* info) const { DestroyImageInfo(info); }
+};
+
+QImage pictureFromMagick(::Image* image, int side, ExceptionInfo* exception)
+{
+    const QSize size = fittedInto(QSize(static_cast<int>(image->columns), static_cast<int>(image->rows)), side);
+    MagickImage resized;
+    if (size.width() != static_cast<int>(image->columns) || size.height() != static_cast<int>(image->rows)) {
+        resized.reset(ThumbnailImage(image, size.width(), size.height(), exception));
+        if (!resized)
+            return {};
+        image = resized.get();
+    }
+    // The coders leave the alpha of an opaque image as it falls, so only an image with alpha gives it.
+    const bool withAlpha = image->matte != MagickFalse;
+    QImage picture(static_cast<int>(image->columns), static_cast<int>(image->rows),
+                   withAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    for (int row = 0; !picture.isNull() && row < picture.height(); ++row)
+        if (ExportImagePixels(image, 0, row, image->columns, 1, withAlpha ? "RGBA" : "RGB", CharPixel,
+                              picture.scanLine(row), exception) == MagickFalse)
+            return {};
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// ImageMagick's coder is told the format, so that no guess of its own can take a file for another. Errors that it
+// meets after the image is made, such as the data ending early, it reports beside the image: they make it damaged.
+Decoded throughMagick(const std::string& fileName, const Decoder& decoder, int side, bool strictly)
+{
+    startMagick();
+    const std::string named = decoder.format + ':' + fileName;
+    const std::unique_ptr<ExceptionInfo, MagickExceptionDeleter> exception(AcquireExceptionInfo());
+    const std::unique_ptr<ImageInfo, MagickInfoDeleter> info(AcquireImageInfo());
+    if (named.size() >= MaxTextExtent)
+        return refused(kUnreadable);
+    std::copy(named.begin(), named.end(), info->filename);
+    info->filename[named.size()] = '\0';
+    info->number_scenes = 1;
+    const MagickImage image(ReadImage(info.get(), exception.get()));
+    if (!image || (strictly && exception->severity >= ErrorException))
+        return refused(kDamaged);
+    if (strictly &&
+        !fillsItsHeader(decoder, static_cast<long long>(image->columns), static_cast<long long>(image->rows)))
+        return refused(kOtherSize);
+    Decoded decoded{.decodes = true};
+    if (side > 0)
+        decoded.picture = pictureFromMagick(image.get(), side, exception.get());
+    return decoded;
+}
+
+Decoded throughQt(const std::string& fileName, const Decoder& decoder, int side, bool strictly)
+{
+    QImageReader reader(QFile::decodeName(QByteArray::fromStdString(fileName)),
+                        QByteArray::fromStdString(decoder.format));
+    reader.setDecideFormatFromContent(decoder.format.empty());
+    const QImage image = reader.read();
+    if (image.isNull())
+        return refused(kDamaged);
+    if (strictly && !fillsItsHeader(decoder, image.width(), image.height()))
+        return refused(kOtherSize);
+    Decoded decoded{.decodes = true};
+    if (side > 0)
+        decoded.picture = image.scaled(fittedInto(image.size(), side), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return decoded;
+}
+
+} // namespace
+
+std::string textOf(const Decoder& decoder)
+{
+    const auto named = std::find_if(kReaderNames.begin(), kReaderNames.end(),
+                                    [&](const auto& entry) { return entry.first == decoder.reader; });
+    std::ostringstream text;
+    text << named->second << kFieldSeparator << decoder.format << kFieldSeparator << decoder.width << kFieldSeparator
+         << decoder.height;
+    return text.str();
+}
+
+Decoder decoderOf(const std::string& text)
+{
+    std::istringstream fields(text);
+    std::string reader;
+    Decoder decoder;
+    if (!std::getline(fields, reader, kFieldSeparator) || !std::getline(fields, decoder.format, kFieldSeparator) ||
+        !(fields >> decoder.width) || fields.get() != kFieldSeparator || !(fields >> decoder.height))
+        return {};
+    const auto named = std::find_if(kReaderNames.begin(), kReaderNames.end(),
+                                    [&](const auto& entry) { return entry.second == reader; });
+    if (named == kReaderNames.end())
+        return {};
+    decoder.reader = named->first;
+    return decoder;
+}
+
+Decoded decodeWhole(const std::string& fileName, const std::string& decoderText, int side)
+{
+    ++callCounts().decodes;
+    const Decoder decoder = decoderOf(decoderText);
+    if (decoder.format.empty() && decoder.reader != Reader::kQt)
+        return refused(kUnreadable);
+    switch (decoder.reader) {
+    case Reader::kImageLibrary:
+        return throughLibrary(fileName, decoder, side);
+    case Reader::kMagick:
+        return throughMagick(fileName, decoder, side, true);
+    case Reader::kQt:
+        return throughQt(fileName, decoder, side, true);
+    }
+    return refused(kUnreadable);
+}
+
+QImage decodePicture(const std::string& fileName, const std::string& decoderText, int side)
+{
+    const Decoder decoder = decoderOf(decoderText);
+    if (decoder.reader == Reader::kMagick && !decoder.format.empty())
+        return throughMagick(fileName, decoder, side, false).picture;
+    if (decoder.reader == Reader::kQt)
+        return throughQt(fileName, decoder, side, false).picture;
+    if (decoder.format.empty() || !startLibrary())
+        return {};
+    // The library shrinks what it can while it loads, a JPEG by a whole factor as it decodes.
+    VipsImage* made = nullptr;
     Image picture(vips_thumbnail(fileName.c_str(), &made, side, "height", side, "size", VIPS_SIZE_DOWN, nullptr) == 0
                       ? made
                       : nullptr);
-    picture = step(picture, vips_colourspace, VIPS_INTERPRETATION_sRGB);
-    if (picture && vips_image_get_bands(picture.get()) < kRgbaBands)
-        picture = step(picture, vips_bandjoin_const1, kOpaque);
-    if (picture && vips_image_get_bands(picture.get()) > kRgbaBands)
-        picture = step(picture, vips_extract_band, 0, "n", kRgbaBands);
-    picture = step(picture, vips_cast_uchar);
-    std::size_t bytes = 0;
-    void* pixels = picture ? vips_image_write_to_memory(picture.get(), &bytes) : nullptr;
+    picture = picture ? inCommonForm(picture.get()) : Image();
+    QImage decoded = picture ? pictureOfCommonForm(picture.get()) : QImage();
     vips_error_clear();
-    if (!pixels)
-        return {};
-    const int width = vips_image_get_width(picture.get()), height = vips_image_get_height(picture.get());
-    const QImage borrowed(static_cast<const uchar*>(pixels), width, height, qsizetype{width} * kRgbaBands,
-                          QImage::Format_RGBA8888, &g_free, pixels);
-    return borrowed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return decoded;
 }
 
 } // namespace korvel::images

@@ -1,5 +1,6 @@
 #include "core/images/Facts.h"
 
+#include "core/images/Decoding.h"
 #include "core/images/Library.h"
 
 #include <png.h>
@@ -244,12 +245,17 @@ std::optional<StoredResolution> exifResolutionOf(VipsImage* image)
                             unit == kInchUnit ? KvDbRasterImageDef::kInches : KvDbRasterImageDef::kCentimetres};
 }
 
-// A PBM's magic, "P1" or "P4": only those store a bit a pixel, while a PGM whose largest value is 1 stores bytes.
-bool isBitmapOfBits(const std::string& fileName)
+// The library's loader of PNM files takes a second comment line for the sides, and fills in missing pixels; Qt's reader
+// does neither, so it reads their headers and decodes them. The floating-point maps only the library reads.
+constexpr std::string_view kPortableMapLoader = "ppmload";
+
+// "P1" to "P6": the maps of bits, greys and colours.
+bool isPortableMap(const std::string& fileName)
 {
+    constexpr char kFirst = '1', kLast = '6';
     std::array<char, 2> magic{};
     std::ifstream file(fileName, std::ios::binary);
-    return file.read(magic.data(), magic.size()) && magic[0] == 'P' && (magic[1] == '1' || magic[1] == '4');
+    return file.read(magic.data(), magic.size()) && magic[0] == 'P' && magic[1] >= kFirst && magic[1] <= kLast;
 }
 
 std::optional<StoredImage> headerThroughLibrary(const std::string& fileName, const std::string& loader)
@@ -268,11 +274,6 @@ std::optional<StoredImage> headerThroughLibrary(const std::string& fileName, con
         refineFromPng(fileName, facts);
     else if (loader == "tiffload")
         refineFromTiff(fileName, facts);
-    else if (loader == "ppmload" && isBitmapOfBits(fileName)) {
-        // The loader widens a PBM's bits to bytes.
-        facts.organization = KvDbRasterImageDef::kBitonal;
-        facts.depth = 1;
-    }
     return facts;
 }
 
@@ -407,20 +408,30 @@ std::optional<StoredImage> pcxHeaderOf(const LeadingBytes& bytes)
     return facts;
 }
 
-// The other pictures of that loader, as Qt reads their headers. Qt tells no resolution without decoding.
-std::optional<StoredImage> headerThroughQt(const KvString& path)
+// The other pictures of that loader, and PNM files, as Qt reads their headers; Qt then decodes them too, in the format
+// it took them for. Qt tells no resolution without decoding. Its readers take a cursor's hot spot for its bit count,
+// and tell no pixel format for an XPM of more colours than a palette holds: those, small by nature, are decoded to
+// learn it.
+std::optional<StoredImage> headerThroughQt(const KvString& path, bool cursor = false)
 {
     QImageReader reader(toQt(path));
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     const QByteArray format = reader.format().toLower();
+    const images::Decoder decoder{.reader = images::Decoder::Reader::kQt,
+                                  .format = format.toStdString(),
+                                  .width = size.width(),
+                                  .height = size.height()};
     if (size.isEmpty() || format.startsWith("svg") || format == "pdf")
         return std::nullopt;
     // Some of Qt's readers name no format until they have read the picture.
     StoredImage facts{.fileType =
                           inCapitals(format.isEmpty() ? extensionOf(path) : QString::fromLatin1(format).toStdWString()),
-                      .pixels = {1.0 * size.width(), 1.0 * size.height()}};
-    const QImage::Format stored = reader.imageFormat();
+                      .pixels = {1.0 * size.width(), 1.0 * size.height()},
+                      .loader = textOf(decoder)};
+    QImage::Format stored = reader.imageFormat();
+    if (stored == QImage::Format_Invalid || cursor)
+        stored = QImageReader(toQt(path), format).read().format();
     const QPixelFormat pixel = QImage::toPixelFormat(stored);
     constexpr int kOpaqueColourDepth = 24;
     facts.depth = stored == QImage::Format_RGB32 ? kOpaqueColourDepth : pixel.bitsPerPixel();
@@ -437,17 +448,57 @@ std::optional<StoredImage> headerThroughQt(const KvString& path)
     return facts;
 }
 
+// The coders that decode what is read here by its fixed fields, told the format so that they take the file for what its
+// facts say it is.
+images::Decoder coderFor(const StoredImage& facts)
+{
+    return {.reader = images::Decoder::Reader::kMagick,
+            .format = kvutToUtf8(facts.fileType),
+            .width = static_cast<int>(facts.pixels[0]),
+            .height = static_cast<int>(facts.pixels[1])};
+}
+
+// An icon or a cursor: a reserved zero, its kind, and how many images it holds.
+constexpr unsigned char kIcon = 1, kCursor = 2;
+
+bool isIcon(const LeadingBytes& bytes)
+{
+    return bytes.size() >= 6 && bytes[0] == 0 && bytes[1] == 0 && (bytes[2] == kIcon || bytes[2] == kCursor) &&
+           bytes[3] == 0 && littleEndian(bytes, 4, 2) > 0;
+}
+
 std::optional<StoredImage> headerWithoutDecoding(const KvString& path, const std::string& fileName)
 {
     const LeadingBytes bytes = leadingBytesOf(fileName);
+    std::optional<StoredImage> facts;
+    // A TGA has no signature, and its first bytes may pass for a PCX's or, true-colour, for a cursor's; its name tells
+    // first, and then its fields, which a PCX's seldom fill as a TGA's.
     if (isBmp(bytes))
-        return bmpHeaderOf(bytes);
-    // A TGA has no signature, and its first bytes may pass for a PCX's; the loader knows it by its name too.
-    if (inCapitals(extensionOf(path)) == L"TGA")
-        return tgaHeaderOf(bytes);
-    if (isPcx(bytes))
-        return pcxHeaderOf(bytes);
-    return headerThroughQt(path);
+        facts = bmpHeaderOf(bytes);
+    else if (inCapitals(extensionOf(path)) == L"TGA")
+        facts = tgaHeaderOf(bytes);
+    else if (isIcon(bytes))
+        return headerThroughQt(path, bytes[2] == kCursor);
+    else if (isPcx(bytes))
+        facts = pcxHeaderOf(bytes);
+    else if (facts = tgaHeaderOf(bytes); !facts)
+        return headerThroughQt(path);
+    if (facts)
+        facts->loader = textOf(coderFor(*facts));
+    return facts;
+}
+
+// The library's own loaders decode what they read, but for a GIF whose frame ends before its data does, whose damage
+// ImageMagick's coder sees where the library's does not.
+images::Decoder decoderFor(const std::string& loader, const StoredImage& facts)
+{
+    images::Decoder decoder{
+        .format = loader, .width = static_cast<int>(facts.pixels[0]), .height = static_cast<int>(facts.pixels[1])};
+    if (loader == "gifload") {
+        decoder.reader = images::Decoder::Reader::kMagick;
+        decoder.format = "GIF";
+    }
+    return decoder;
 }
 
 } // namespace
@@ -464,11 +515,13 @@ std::optional<StoredImage> readImageHeader(const KvString& path)
     std::optional<StoredImage> facts;
     if (loader == kDecodingLoader)
         facts = headerWithoutDecoding(path, fileName);
+    else if (loader == kPortableMapLoader && isPortableMap(fileName))
+        facts = headerThroughQt(path);
     else if (!loader.empty() && std::find(std::begin(kNoPictureLoaders), std::end(kNoPictureLoaders), loader) ==
                                     std::end(kNoPictureLoaders))
         facts = headerThroughLibrary(fileName, loader);
-    if (facts)
-        facts->loader = loader;
+    if (facts && facts->loader.empty())
+        facts->loader = textOf(decoderFor(loader, *facts));
     return facts;
 }
 

@@ -19,7 +19,7 @@ struct StoredImage {
     KvDbRasterImageDef::Organization organization = KvDbRasterImageDef::kUnknownOrganization;
     int depth = 0;                                // Bits per pixel as stored: a palette's index bits.
     std::optional<StoredResolution> resolution{}; // None when the file stores none.
-    std::string loader{};                         // The library's loader that decodes it.
+    std::string loader{};                         // How a check decodes it: the text of a decoder, decided here.
 };
 
 // None when the file is no image that the libraries read.

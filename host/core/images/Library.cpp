@@ -1,13 +1,63 @@
 #include "core/images/Library.h"
 
 #include "core/Disk.h"
-#include "core/TestHooks.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <string_view>
 
 namespace korvel::images {
+
+namespace {
+
+// The warnings of the check under way; none is kept while none runs.
+std::mutex warningsGuard;
+std::vector<std::string> warnings;
+bool keepingWarnings = false;
+
+void keepWarning(const gchar*, GLogLevelFlags, const gchar* message, gpointer)
+{
+    const std::scoped_lock lock(warningsGuard);
+    if (keepingWarnings && message)
+        warnings.emplace_back(message);
+}
+
+// What the JPEG decoder says, as a warning only, when the data ends or breaks off before the rows that the frame
+// claims: it fills in the rest itself. Its other warnings (extraneous bytes, an unknown revision) leave the pixels
+// whole.
+constexpr std::string_view kMissingDataWarnings[] = {
+    "premature end of data segment",
+    "Premature end of JPEG file",
+    "instead of RST",
+};
+
+} // namespace
+
+LoaderWarnings::LoaderWarnings()
+{
+    const std::scoped_lock lock(warningsGuard);
+    warnings.clear();
+    keepingWarnings = true;
+}
+
+LoaderWarnings::~LoaderWarnings()
+{
+    const std::scoped_lock lock(warningsGuard);
+    warnings.clear();
+    keepingWarnings = false;
+}
+
+bool LoaderWarnings::tellOfMissingData() const
+{
+    const std::scoped_lock lock(warningsGuard);
+    return std::any_of(warnings.begin(), warnings.end(), [](const std::string& warning) {
+        return std::any_of(std::begin(kMissingDataWarnings), std::end(kMissingDataWarnings),
+                           [&](std::string_view phrase) { return warning.find(phrase) != std::string::npos; });
+    });
+}
 
 // The library is started on the first image, once, so that a drawing without images costs nothing.
 bool startLibrary()
@@ -19,10 +69,9 @@ bool startLibrary()
         vips_cache_set_max(0);
         // Loading decodes one image after the other; more threads would only hold more of it in memory.
         vips_concurrency_set(1);
-        // What is wrong with a file is told on the command line, once, by the caller.
-        g_log_set_handler(
-            "VIPS", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
-            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+        // What is wrong with a file is told on the command line, once, by the caller; a check reads the warnings.
+        g_log_set_handler("VIPS", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), keepWarning,
+                          nullptr);
         std::atexit(vips_shutdown);
         return true;
     }();
@@ -59,12 +108,9 @@ std::string loaderOf(const std::string& fileName)
     return nickname ? nickname : "";
 }
 
-// Every file that the library opens is opened here, so that tests may count those opened to be decoded. A header is
-// never read through the loader that decodes to learn it.
+// A header is never read through a loader that decodes to learn it.
 Image opened(const std::string& loader, const std::string& fileName, bool toDecode)
 {
-    if (toDecode)
-        ++callCounts().decodes;
     VipsImage* made = nullptr;
     // Read in order, a few lines at a time, and fail on any error that the decoder meets, truncation included. A JPEG
     // is read at its full size: this library aborts the process on some damaged ones when asked to shrink them.

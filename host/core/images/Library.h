@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvel::images {
 
@@ -30,7 +31,21 @@ int numberOf(VipsImage* image, const char* field);
 
 // The loader that would read the file, found from its first bytes (and for some formats its name) alone.
 std::string loaderOf(const std::string& fileName);
-// The image through that loader; null when it does not open. `toDecode` reads it strictly, to decode every pixel.
+// The image through that loader; null when it does not open. `toDecode` reads it strictly, in order, to decode every
+// pixel.
 Image opened(const std::string& loader, const std::string& fileName, bool toDecode);
+
+// The warnings that the library's loaders give while this lives, from any of its threads. A checking process checks
+// one file at a time, so they are that file's.
+class LoaderWarnings {
+public:
+    LoaderWarnings();
+    ~LoaderWarnings();
+    LoaderWarnings(const LoaderWarnings&) = delete;
+    LoaderWarnings& operator=(const LoaderWarnings&) = delete;
+
+    // Whether a decoder said that the data stops before the pixels do, which it then fills in on its own.
+    bool tellOfMissingData() const;
+};
 
 } // namespace korvel::images

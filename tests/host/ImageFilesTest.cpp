@@ -1,0 +1,316 @@
+#include "core/images/Decoding.h"
+#include "core/images/Facts.h"
+#include "support/Project.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using korvel::StoredImage;
+using Organization = KvDbRasterImageDef::Organization;
+
+constexpr int kPictureSide = 8;
+
+std::string littleEndian(unsigned value, int bytes)
+{
+    std::string text;
+    for (int byte = 0; byte < bytes; ++byte)
+        text += static_cast<char>(value >> (8 * byte) & 0xff);
+    return text;
+}
+
+void setBigEndian16(std::string& bytes, std::size_t at, unsigned value)
+{
+    bytes[at] = static_cast<char>(value >> 8 & 0xff);
+    bytes[at + 1] = static_cast<char>(value & 0xff);
+}
+
+void setLittleEndian(std::string& bytes, std::size_t at, unsigned value, int length)
+{
+    bytes.replace(at, static_cast<std::size_t>(length), littleEndian(value, length));
+}
+
+// A 24-bit BMP of varied pixels; a negative height stores its rows from the top down.
+std::string bitmap(int width, int height)
+{
+    constexpr unsigned kFileHeader = 14, kInfo = 40, kBits = 24, kPerMetre = 2835;
+    const unsigned rowBytes = (static_cast<unsigned>(width) * 3 + 3) / 4 * 4;
+    std::string pixels;
+    for (int row = 0; row < std::abs(height); ++row) {
+        std::string line;
+        for (int column = 0; column < width; ++column)
+            line += {static_cast<char>(column * 30), static_cast<char>(row * 40), '\x80'};
+        pixels += line + std::string(rowBytes - line.size(), '\0');
+    }
+    std::string bytes = "BM" + littleEndian(kFileHeader + kInfo + pixels.size(), 4) + littleEndian(0, 4) +
+                        littleEndian(kFileHeader + kInfo, 4);
+    bytes += littleEndian(kInfo, 4) + littleEndian(static_cast<unsigned>(width), 4) +
+             littleEndian(static_cast<unsigned>(height), 4) + littleEndian(1, 2) + littleEndian(kBits, 2) +
+             littleEndian(0, 4) + littleEndian(pixels.size(), 4) + littleEndian(kPerMetre, 4) +
+             littleEndian(kPerMetre, 4) + littleEndian(0, 4) + littleEndian(0, 4);
+    return bytes + pixels;
+}
+
+// A 1-bit BMP with the oldest header, whose sides are unsigned, claiming `height` rows and holding `rows`.
+std::string oldBitmap(unsigned height, unsigned rows)
+{
+    constexpr unsigned kFileHeader = 14, kInfo = 12, kPalette = 6, kRowBytes = 4;
+    std::string bytes = "BM" + littleEndian(kFileHeader + kInfo + kPalette + rows * kRowBytes, 4) + littleEndian(0, 4) +
+                        littleEndian(kFileHeader + kInfo + kPalette, 4);
+    bytes += littleEndian(kInfo, 4) + littleEndian(8, 2) + littleEndian(height, 2) + littleEndian(1, 2) +
+             littleEndian(1, 2) + std::string("\x00\x00\x00\xff\xff\xff", 6);
+    for (unsigned row = 0; row < rows; ++row)
+        bytes += std::string("\xaa\0\0\0", kRowBytes);
+    return bytes;
+}
+
+// A true-colour TGA of 23 × 17 pixels, plain or run-length encoded, with the newer footer or without.
+std::string targa(bool runLength, bool footer)
+{
+    constexpr int kWidth = 23, kHeight = 17;
+    constexpr char kTrueColour = 2, kRunLengthTrueColour = 10, kBits = 24;
+    std::string bytes{0, 0, runLength ? kRunLengthTrueColour : kTrueColour};
+    bytes += std::string(9, '\0') + littleEndian(kWidth, 2) + littleEndian(kHeight, 2) + kBits + '\0';
+    for (int row = 0; row < kHeight; ++row) {
+        std::string raw;
+        for (int column = runLength ? kWidth / 2 : 0; column < kWidth; ++column)
+            raw += {static_cast<char>(column * 11), static_cast<char>(row * 15), '\xc8'};
+        // A run of one colour for the first half of the row, then a packet of its own pixels.
+        if (runLength)
+            bytes += static_cast<char>(0x80 | (kWidth / 2 - 1)) + std::string("\x4d\x58\x63", 3) +
+                     static_cast<char>(kWidth - kWidth / 2 - 1);
+        bytes += raw;
+    }
+    if (footer)
+        bytes += littleEndian(0, 4) + littleEndian(0, 4) + std::string("TRUEVISION-XFILE.\0", 18);
+    return bytes;
+}
+
+// An 8-bit PCX of 16 × 16 pixels, with its palette at the end.
+std::string paintbrush()
+{
+    constexpr int kSide = 16;
+    constexpr char kMaker = 0x0a, kVersion = 5, kRunLength = 1, kBits = 8, kPlanes = 1, kPaletteMark = 0x0c;
+    constexpr std::size_t kHeader = 128, kPlanesAt = 65;
+    constexpr unsigned char kRunMark = 0xc0;
+    std::string bytes{kMaker, kVersion, kRunLength, kBits};
+    bytes += littleEndian(0, 4) + littleEndian(kSide - 1, 2) + littleEndian(kSide - 1, 2) + littleEndian(72, 2) +
+             littleEndian(72, 2);
+    bytes.resize(kPlanesAt);
+    bytes += kPlanes + littleEndian(kSide, 2) + littleEndian(1, 2);
+    bytes.resize(kHeader);
+    for (int pixel = 0; pixel < kSide * kSide; ++pixel) {
+        const auto value = static_cast<unsigned char>(pixel * 7);
+        if (value >= kRunMark)
+            bytes += static_cast<char>(kRunMark | 1);
+        bytes += static_cast<char>(value);
+    }
+    bytes += kPaletteMark;
+    for (int colour = 0; colour < 256; ++colour)
+        bytes += std::string(3, static_cast<char>(colour));
+    return bytes;
+}
+
+// An icon or a cursor of 16 × 16 pixels of 32 bits; with `zeroed`, both its entry and its bitmap claim no size.
+std::string icon(bool cursor, bool zeroed = false)
+{
+    constexpr unsigned kSide = 16, kInfo = 40, kBits = 32, kDirectory = 6 + 16;
+    constexpr unsigned kHotSpot = 4;
+    const unsigned side = zeroed ? 0 : kSide;
+    std::string image = littleEndian(kInfo, 4) + littleEndian(side, 4) + littleEndian(2 * side, 4) +
+                        littleEndian(1, 2) + littleEndian(kBits, 2) + std::string(24, '\0');
+    for (unsigned pixel = 0; pixel < kSide * kSide; ++pixel)
+        image += {static_cast<char>(pixel), static_cast<char>(pixel / kSide * 16), '\x64', '\xff'};
+    image += std::string(kSide * 4, '\0'); // The mask, of 32-bit rows.
+    std::string bytes = littleEndian(0, 2) + littleEndian(cursor ? 2 : 1, 2) + littleEndian(1, 2);
+    bytes += {static_cast<char>(side), static_cast<char>(side), 0, 0};
+    bytes +=
+        cursor ? littleEndian(kHotSpot, 2) + littleEndian(kHotSpot, 2) : littleEndian(1, 2) + littleEndian(kBits, 2);
+    return bytes + littleEndian(image.size(), 4) + littleEndian(kDirectory, 4) + image;
+}
+
+// A GIF of one transparent pixel whose frame, and screen, claim `height` rows.
+std::string dot(unsigned height = 1)
+{
+    constexpr std::size_t kScreenHeight = 8, kFrameHeight = 34;
+    std::string bytes("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00"
+                      "\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+                      "D\x01\x00;",
+                      43);
+    setLittleEndian(bytes, kScreenHeight, height, 2);
+    setLittleEndian(bytes, kFrameHeight, height, 2);
+    return bytes;
+}
+
+// The JPEG with the height in its frame header multiplied: its scans hold the rows they held.
+std::string heightened(std::string jpeg)
+{
+    constexpr unsigned kMoreRows = 10;
+    constexpr std::size_t kHeightInFrame = 5;
+    const std::size_t frame = jpeg.find("\xff\xc0");
+    EXPECT_NE(frame, std::string::npos);
+    const std::size_t at = frame + kHeightInFrame;
+    const unsigned rows = static_cast<unsigned char>(jpeg[at]) << 8 | static_cast<unsigned char>(jpeg[at + 1]);
+    setBigEndian16(jpeg, at, rows * kMoreRows);
+    return jpeg;
+}
+
+// A TIFF of 6 × 4 pixels of 16-bit ink.
+void writeDeepCmyk(const std::string& fileName)
+{
+    constexpr std::uint32_t kWidth = 6, kHeight = 4;
+    constexpr std::uint16_t kInks = 4, kBits = 16;
+    TIFF* tiff = TIFFOpen(fileName.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, kInks);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, kBits);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kHeight);
+    std::vector<std::uint16_t> row(kWidth * kInks);
+    for (std::uint32_t line = 0; line < kHeight; ++line) {
+        for (std::size_t sample = 0; sample < row.size(); ++sample)
+            row[sample] = static_cast<std::uint16_t>((sample + line) * 4000);
+        TIFFWriteScanline(tiff, row.data(), line, 0);
+    }
+    TIFFClose(tiff);
+}
+
+class ImageFiles : public ::testing::Test {
+protected:
+    // What the header tells, and what the check of its pixels finds, with a picture from the same pass.
+    struct Read {
+        std::optional<StoredImage> facts{};
+        korvel::images::Decoded check{};
+        korvel::images::Decoded checkAlone{}; // With no picture asked for.
+        QImage picture{};                     // Decoded for itself.
+    };
+
+    Read read(const std::string& name) const
+    {
+        Read result{.facts = korvel::readImageHeader(project.path(name))};
+        const std::string decoder = result.facts ? result.facts->loader : std::string();
+        result.check = korvel::images::decodeWhole(project.utf8Path(name), decoder, kPictureSide);
+        result.checkAlone = korvel::images::decodeWhole(project.utf8Path(name), decoder, 0);
+        result.picture = korvel::images::decodePicture(project.utf8Path(name), decoder, kPictureSide);
+        return result;
+    }
+
+    Project project;
+};
+
+TEST_F(ImageFiles, RefusesAFileWhoseDataIsMissingCutOrPastItsEnd)
+{
+    project.writePicture("Colour.jpg", Project::Pixels::kColour);
+    const struct {
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"No data.pbm", "P1\n4 4\n"},
+        {"Cut.pgm", std::string("P5\n4 4\n255\n\x01\x02\x03\x04\x05", 16)},
+        {"Cut ascii.pgm", "P2\n4 4\n255\n1 2 3 4 5 6"},
+        // Its pixels are whole, but the palette that colours them is cut.
+        {"Cut palette.pcx", paintbrush().substr(0, 500)},
+        {"Pixels past the end.bmp",
+         [] {
+             std::string bytes = bitmap(8, 4);
+             setLittleEndian(bytes, 10, static_cast<unsigned>(bytes.size()) + 10, 4);
+             return bytes;
+         }()},
+        {"Claims 65535 rows.bmp", oldBitmap(65535, 1)},
+        {"Tall frame.gif", dot(100)},
+        {"More rows than scans.jpg", heightened(project.read("Colour.jpg"))},
+        {"Zeroed sizes.ico", icon(false, true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        project.write(c.file, c.bytes);
+        const Read result = read(c.file);
+        for (const korvel::images::Decoded& check : {result.check, result.checkAlone}) {
+            EXPECT_FALSE(check.decodes);
+            EXPECT_NE(check.why.find("damaged"), std::string::npos) << check.why;
+            EXPECT_TRUE(check.picture.isNull());
+        }
+    }
+}
+
+TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
+{
+    project.write("Targa.vst", targa(false, false));
+    project.write("Cursor.cur", icon(true));
+    project.write("Icon.ico", icon(false));
+    project.write("Top down.bmp", bitmap(8, -4));
+    project.write("Run length.tga", targa(true, true));
+    project.write("Plain.pcx", paintbrush());
+    project.write("Dot.gif", dot());
+    project.write("Grey.pgm", "P2\n2 2\n255\n1 2 3 4");
+    project.write("Commented.pgm", std::string("P5\n# made by hand\n# on a rainy day\n3 2\n255\n\1\2\3\4\5\6"));
+    std::string colours = "/* XPM */\nstatic char *many[] = {\"300 1 300 2\",\n";
+    std::string row = "\"";
+    for (int colour = 0; colour < 300; ++colour) {
+        const std::string code{static_cast<char>('a' + colour / 26), static_cast<char>('a' + colour % 26)};
+        colours += "\"" + code + " c #" + std::to_string(100000 + colour) + "\",\n";
+        row += code;
+    }
+    project.write("Many colours.xpm", colours + row + "\"};\n");
+    writeDeepCmyk(project.utf8Path("Deep ink.tif"));
+    const struct {
+        const char* file;
+        int width, height;
+        Organization organization;
+        int depth;
+        bool opaque = true;
+    } cases[] = {
+        {"Targa.vst", 23, 17, KvDbRasterImageDef::kRgb, 24},
+        {"Cursor.cur", 16, 16, KvDbRasterImageDef::kRgbWithAlpha, 32},
+        {"Icon.ico", 16, 16, KvDbRasterImageDef::kRgbWithAlpha, 32},
+        {"Top down.bmp", 8, 4, KvDbRasterImageDef::kRgb, 24},
+        {"Run length.tga", 23, 17, KvDbRasterImageDef::kRgb, 24},
+        {"Plain.pcx", 16, 16, KvDbRasterImageDef::kPalette, 8},
+        {"Dot.gif", 1, 1, KvDbRasterImageDef::kPalette, 1, false},
+        // Its last number ends at the end of the file.
+        {"Grey.pgm", 2, 2, KvDbRasterImageDef::kGreyscale, 8},
+        {"Commented.pgm", 3, 2, KvDbRasterImageDef::kGreyscale, 8},
+        {"Deep ink.tif", 6, 4, KvDbRasterImageDef::kCmyk, 64},
+        {"Many colours.xpm", 300, 1, KvDbRasterImageDef::kRgb, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Read result = read(c.file);
+        ASSERT_TRUE(result.facts);
+        EXPECT_EQ(result.facts->pixels[0], c.width);
+        EXPECT_EQ(result.facts->pixels[1], c.height);
+        EXPECT_EQ(result.facts->organization, c.organization);
+        EXPECT_EQ(result.facts->depth, c.depth);
+        EXPECT_TRUE(result.check.decodes) << result.check.why;
+        EXPECT_TRUE(result.checkAlone.decodes) << result.checkAlone.why;
+        for (const QImage& picture : {result.check.picture, result.picture}) {
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_EQ(std::max(picture.width(), picture.height()), std::min(kPictureSide, std::max(c.width, c.height)));
+            EXPECT_EQ(qAlpha(picture.pixel(0, 0)), c.opaque ? 255 : 0);
+        }
+    }
+}
+
+TEST_F(ImageFiles, MakesThePictureFromEveryRowOfTheCheckedImage)
+{
+    // Of 30 rows, shrunk to 8: the last rows, past a whole multiple of the factor, are read and drawn too.
+    project.writeImage("Strip.png", 40, 30);
+    const Read result = read("Strip.png");
+    ASSERT_TRUE(result.check.decodes) << result.check.why;
+    EXPECT_EQ(result.check.picture.size(), QSize(8, 6));
+    const std::string whole = project.read("Strip.png");
+    project.write("Cut.png", whole.substr(0, whole.size() - 20));
+    EXPECT_FALSE(read("Cut.png").check.decodes);
+}
+
+} // namespace
