@@ -162,6 +162,14 @@ std::string heightened(std::string jpeg)
     return jpeg;
 }
 
+// The JPEG with stray bytes before its frame header, which its decoder warns of and passes over.
+std::string strayed(std::string jpeg)
+{
+    const std::size_t frame = jpeg.find("\xff\xc0");
+    EXPECT_NE(frame, std::string::npos);
+    return jpeg.insert(frame, std::string("\0\1\2", 3));
+}
+
 // A TIFF of 6 × 4 pixels of 16-bit ink.
 void writeDeepCmyk(const std::string& fileName)
 {
@@ -263,6 +271,8 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
     }
     project.write("Many colours.xpm", colours + row + "\"};\n");
     writeDeepCmyk(project.utf8Path("Deep ink.tif"));
+    project.writePicture("Colour.jpg", Project::Pixels::kColour);
+    project.write("Stray bytes.jpg", strayed(project.read("Colour.jpg")));
     const struct {
         const char* file;
         int width, height;
@@ -282,6 +292,7 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
         {"Commented.pgm", 3, 2, KvDbRasterImageDef::kGreyscale, 8},
         {"Deep ink.tif", 6, 4, KvDbRasterImageDef::kCmyk, 64},
         {"Many colours.xpm", 300, 1, KvDbRasterImageDef::kRgb, 24},
+        {"Stray bytes.jpg", 64, 48, KvDbRasterImageDef::kRgb, 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -301,16 +312,23 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
     }
 }
 
-TEST_F(ImageFiles, MakesThePictureFromEveryRowOfTheCheckedImage)
+TEST_F(ImageFiles, MakesThePictureOfTheSizeAskedForFromTheCheckingPass)
 {
-    // Of 30 rows, shrunk to 8: the last rows, past a whole multiple of the factor, are read and drawn too.
-    project.writeImage("Strip.png", 40, 30);
-    const Read result = read("Strip.png");
-    ASSERT_TRUE(result.check.decodes) << result.check.why;
-    EXPECT_EQ(result.check.picture.size(), QSize(8, 6));
-    const std::string whole = project.read("Strip.png");
-    project.write("Cut.png", whole.substr(0, whole.size() - 20));
-    EXPECT_FALSE(read("Cut.png").check.decodes);
+    // 64 × 48, shrunk by a whole factor to near the side, and then to it; a file cut in its last rows has none.
+    constexpr int kSide = 7;
+    constexpr std::size_t kLastRowsBytes = 40;
+    project.writePicture("Colour.png", Project::Pixels::kColour);
+    const std::string whole = project.read("Colour.png");
+    project.write("Cut.png", whole.substr(0, whole.size() - kLastRowsBytes));
+    const auto check = [&](const char* name) {
+        const std::optional<StoredImage> facts = korvel::readImageHeader(project.path(name));
+        EXPECT_TRUE(facts);
+        return korvel::images::decodeWhole(project.utf8Path(name), facts ? facts->loader : "", kSide);
+    };
+    const korvel::images::Decoded intact = check("Colour.png");
+    ASSERT_TRUE(intact.decodes) << intact.why;
+    EXPECT_EQ(intact.picture.size(), QSize(7, 5));
+    EXPECT_FALSE(check("Cut.png").decodes);
 }
 
 } // namespace

@@ -140,12 +140,13 @@ Image inCommonForm(VipsImage* source)
     return image;
 }
 
-// Shrinks the streaming image by a whole factor that reads every one of its pixels: its edges are widened to a
-// multiple of the factor first, so that the last rows and columns are decoded too.
-Image shrunkToFit(Image image, int side)
+// Shrinks the streaming image by the whole factor that leaves it no shorter than `side`, reading every one of its
+// pixels: its edges are widened to a multiple of the factor first, so that the last rows and columns are decoded too.
+// What is left, at most twice the side, is small enough to bring to the side in memory.
+Image shrunkNearSide(Image image, int side)
 {
     const int width = vips_image_get_width(image.get()), height = vips_image_get_height(image.get());
-    const int factor = (std::max(width, height) + side - 1) / side;
+    const int factor = std::max(width, height) / side;
     if (factor <= 1)
         return image;
     VipsImage* made = nullptr;
@@ -164,13 +165,18 @@ bool readWhole(Image image, int side, QImage& picture)
 {
     if (side <= 0)
         return computed(image.get());
-    image = shrunkToFit(std::move(image), side);
+    const QSize fitted = fittedInto({vips_image_get_width(image.get()), vips_image_get_height(image.get())}, side);
+    image = shrunkNearSide(std::move(image), side);
     // An image of colours that the canvas cannot show is checked all the same, and has no picture.
     const Image shown = image ? inCommonForm(image.get()) : Image();
     if (!shown)
         return image && computed(image.get());
     picture = pictureOfCommonForm(shown.get());
-    return !picture.isNull();
+    if (picture.isNull())
+        return false;
+    if (picture.size() != fitted)
+        picture = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return true;
 }
 
 Decoded throughLibrary(const std::string& fileName, const Decoder& decoder, int side)
