@@ -1,6 +1,7 @@
+#include "core/images/Check.h"
 #include "core/images/Decoding.h"
 #include "core/images/Facts.h"
-#include "support/Project.h"
+#include "support/HostTest.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -193,7 +194,7 @@ void writeDeepCmyk(const std::string& fileName)
     TIFFClose(tiff);
 }
 
-class ImageFiles : public ::testing::Test {
+class ImageFiles : public HostTest {
 protected:
     // What the header tells, and what the check of its pixels finds, with a picture from the same pass.
     struct Read {
@@ -201,6 +202,7 @@ protected:
         korvel::images::Decoded check{};
         korvel::images::Decoded checkAlone{}; // With no picture asked for.
         QImage picture{};                     // Decoded for itself.
+        korvel::images::Verdict verdict{};    // Of the host's checking processes.
     };
 
     Read read(const std::string& name) const
@@ -210,10 +212,10 @@ protected:
         result.check = korvel::images::decodeWhole(project.utf8Path(name), decoder, kPictureSide);
         result.checkAlone = korvel::images::decodeWhole(project.utf8Path(name), decoder, 0);
         result.picture = korvel::images::decodePicture(project.utf8Path(name), decoder, kPictureSide);
+        if (result.facts)
+            result.verdict = korvel::images::checkImage({.path = project.path(name), .header = *result.facts});
         return result;
     }
-
-    Project project;
 };
 
 TEST_F(ImageFiles, RefusesAFileWhoseDataIsMissingCutOrPastItsEnd)
@@ -248,6 +250,8 @@ TEST_F(ImageFiles, RefusesAFileWhoseDataIsMissingCutOrPastItsEnd)
             EXPECT_NE(check.why.find("damaged"), std::string::npos) << check.why;
             EXPECT_TRUE(check.picture.isNull());
         }
+        EXPECT_EQ(result.verdict.outcome, korvel::images::Outcome::kDamaged);
+        EXPECT_NE(result.verdict.reason.find(L"damaged"), KvString::npos) << kvutToUtf8(result.verdict.reason);
     }
 }
 
@@ -304,6 +308,7 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
         EXPECT_EQ(result.facts->depth, c.depth);
         EXPECT_TRUE(result.check.decodes) << result.check.why;
         EXPECT_TRUE(result.checkAlone.decodes) << result.checkAlone.why;
+        EXPECT_EQ(result.verdict.outcome, korvel::images::Outcome::kDecodes) << kvutToUtf8(result.verdict.reason);
         for (const QImage& picture : {result.check.picture, result.picture}) {
             ASSERT_FALSE(picture.isNull());
             EXPECT_EQ(std::max(picture.width(), picture.height()), std::min(kPictureSide, std::max(c.width, c.height)));
