@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <variant>
 
 namespace korvel {
@@ -43,6 +44,8 @@ CallCounts& callCounts();
 // Makes the checking process that takes the next image job hang, die, or take memory until it is stopped.
 enum class CheckerFault { kHangs, kDies, kSwells };
 void misbehaveInNextCheck(CheckerFault fault);
+// Starts checkers from this program instead; the empty name goes back to the host's own.
+void useCheckerProgram(const std::string& program);
 
 // Makes a system variable read as the value, whatever its real type; the default value makes it unreadable.
 void overrideVariable(const KvString& name, KvResultValue value = {});

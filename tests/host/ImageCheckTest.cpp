@@ -86,6 +86,24 @@ TEST_F(ImageCheck, ACheckerThatHangsDiesOrSwellsIsReplacedAndTheNextCheckWorks)
     EXPECT_EQ(korvel::images::checkerCount(), 1);
 }
 
+TEST_F(ImageCheck, AVerdictSaysSoWhenNoCheckerCanBeStarted)
+{
+    project.writeImage("Sound.png");
+    const korvel::images::CheckJob job = jobFor("Sound.png");
+    // None at all, one that ends at once, and one that answers what is no reply.
+    for (const char* program : {"/nonexistent/checker", "/bin/true", "/bin/cat"}) {
+        SCOPED_TRACE(program);
+        korvel::useCheckerProgram(program);
+        const Clock::time_point start = Clock::now();
+        const korvel::images::Verdict verdict = korvel::images::checkImage(job);
+        EXPECT_EQ(verdict.outcome, Outcome::kFailed);
+        EXPECT_EQ(verdict.reason, L"no checking process could be started for it");
+        EXPECT_LT(secondsSince(start), 1);
+    }
+    korvel::useCheckerProgram({});
+    EXPECT_EQ(korvel::images::checkImage(job).outcome, Outcome::kDecodes);
+}
+
 TEST_F(ImageCheck, AnOpenChecksItsImagesSideBySideAndLoadsEach)
 {
     if (std::thread::hardware_concurrency() < 2)

@@ -1,6 +1,7 @@
 #include "core/images/Checkers.h"
 
 #include "core/Disk.h"
+#include "core/TestHooks.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -70,9 +71,17 @@ std::string programFolderOfProcess()
     return error ? std::string() : self.parent_path().string();
 }
 
+std::string& programInsteadForTest()
+{
+    static std::string program;
+    return program;
+}
+
 // Beside the program that runs, as when installed; else where the build puts it, as for a test program.
 std::string checkerProgram()
 {
+    if (!programInsteadForTest().empty())
+        return programInsteadForTest();
     for (const std::string& folder : {programFolderOfProcess(), std::string(KORVEL_CHECKER_FOLDER)}) {
         const std::string program = folder + "/" + kCheckerName;
         if (!folder.empty() && ::access(program.c_str(), X_OK) == 0)
@@ -522,3 +531,8 @@ int takeMostBusyCheckers()
 }
 
 } // namespace korvel::images
+
+void korvel::useCheckerProgram(const std::string& program)
+{
+    images::programInsteadForTest() = program;
+}

@@ -1,0 +1,44 @@
+// Loads of many images at once: each file is checked once, side by side with the others.
+#include "RobustnessTest.h"
+#include "core/TestHooks.h"
+#include "core/images/Checkers.h"
+
+namespace {
+
+using ImageBatch = RobustnessTest;
+
+TEST_F(ImageBatch, AReloadAllAndARepairCheckEachImageOnceSideBySide)
+{
+    constexpr int kImages = 6;
+    Drawing drawing;
+    std::vector<QJsonArray> rows;
+    for (int index = 0; index < kImages; ++index) {
+        const QString name = QString("Image %1").arg(index);
+        writeFile(kImage, "New/" + name);
+        drawing.with(kImage, name, "./Old/" + name + kImage.extension);
+        rows.push_back({kImage.group, name});
+    }
+    open(drawing);
+    const struct {
+        const char* what;
+        Steps steps;
+    } cases[] = {
+        {"a repair of the moved folder",
+         {{"answer", QJsonObject{{"files", QJsonArray{path("New/Image 0.png")}}}, "yes"},
+          {"menu", rows.front(), "Select New Path"}}},
+        {"Reload All", {{"menu", QJsonArray{}, "Reload All"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvel::images::takeMostBusyCheckers();
+        const long before = korvel::callCounts().decodes;
+        for (const QJsonArray& words : c.steps)
+            step(words);
+        EXPECT_EQ(korvel::callCounts().decodes - before, kImages);
+        EXPECT_GT(korvel::images::takeMostBusyCheckers(), 1);
+        for (const QJsonArray& row : rows)
+            EXPECT_EQ(detailsOf(row)["status"], "Loaded");
+    }
+}
+
+} // namespace
