@@ -87,6 +87,18 @@ void CycleXrefImgState(const KvDbObjectId& definitionId)
     });
 }
 
+void CheckUnloadedImagesAhead(const std::vector<KvDbObjectId>& definitionIds)
+{
+    KvArray<KvString> paths;
+    for (const KvDbObjectId& id : definitionIds) {
+        const OpenImage definition(id, KvDb::kRead);
+        if (definition && !definition->isLoaded())
+            paths.push_back(FvxUtil::RasterImageDef::ActiveFileName(definition));
+    }
+    if (paths.size() > 1)
+        kvedImageCheckAhead(paths);
+}
+
 bool SetRasterImageSavedPath(const KvDbObjectId& definitionId, const QString& pathToSave, const QString& savedPath)
 {
     PathsSet result = PathsSet::kNot;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace Attachment {
 class FileData;
 }
@@ -14,6 +16,8 @@ void UnloadRasterImage(const KvDbObjectId& definitionId);
 void DetachXrefImg(const KvDbObjectId& definitionId);
 // Unloads a loaded image and loads any other.
 void CycleXrefImgState(const KvDbObjectId& definitionId);
+// Has the host check the files of those that are not loaded side by side, so that their loads that follow wait less.
+void CheckUnloadedImagesAhead(const std::vector<KvDbObjectId>& definitionIds);
 
 // `pathToSave` is the text to store, `savedPath` the chosen file's full path. On false the image keeps its old path.
 bool SetRasterImageSavedPath(const KvDbObjectId& definitionId, const QString& pathToSave, const QString& savedPath);

@@ -7,7 +7,7 @@ namespace {
 
 using ImageBatch = RobustnessTest;
 
-TEST_F(ImageBatch, AReloadAllAndARepairCheckEachImageOnceSideBySide)
+TEST_F(ImageBatch, AReloadAllARepairAndAToggleOfSeveralCheckEachImageOnceSideBySide)
 {
     constexpr int kImages = 6;
     Drawing drawing;
@@ -19,6 +19,9 @@ TEST_F(ImageBatch, AReloadAllAndARepairCheckEachImageOnceSideBySide)
         rows.push_back({kImage.group, name});
     }
     open(drawing);
+    QJsonArray selectAll{"select"};
+    for (const QJsonArray& row : rows)
+        selectAll.append(row);
     const struct {
         const char* what;
         Steps steps;
@@ -27,6 +30,9 @@ TEST_F(ImageBatch, AReloadAllAndARepairCheckEachImageOnceSideBySide)
          {{"answer", QJsonObject{{"files", QJsonArray{path("New/Image 0.png")}}}, "yes"},
           {"menu", rows.front(), "Select New Path"}}},
         {"Reload All", {{"menu", QJsonArray{}, "Reload All"}}},
+        // The first toggle unloads them all, which decodes nothing; the second loads them again.
+        {"a toggle of the selected rows, twice",
+         {selectAll, {"toolbar", "toggleSegment"}, {"toolbar", "toggleSegment"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 // What the tree controller does for the toolbar's buttons and the context menus' entries.
 #include "palette/tree/KvOCXRefViewController.h"
 
+#include "operations/ImageOperations.h"
 #include "operations/LocalStrings.h"
 #include "operations/PaletteOperation.h"
 #include "operations/ReferenceQueries.h"
@@ -8,6 +9,7 @@
 #include "palette/KvOCXRefViewContainerController.h"
 #include "palette/items/HostLines.h"
 #include "palette/items/KvOCDwgXrefTreeNodeItem.h"
+#include "palette/items/KvOCImageXrefTreeNodeItem.h"
 
 #include <korvel/Dialogs.h>
 #include <korvel/Files.h>
@@ -96,7 +98,13 @@ void KvOCXRefViewController::refeditButtonClicked()
 // One row that allows it enables the button, so toggle and detach leave out the selected rows that do not.
 void KvOCXRefViewController::toggleButtonClicked()
 {
-    for (const ItemPointer& item : selectedItemsThat(&Item::canToggleStates))
+    const std::vector<ItemPointer> items = selectedItemsThat(&Item::canToggleStates);
+    std::vector<KvDbObjectId> images;
+    for (const ItemPointer& item : items)
+        if (std::dynamic_pointer_cast<KvOCImageXrefTreeNodeItem>(item))
+            images.push_back(item->kvdbObjId());
+    CheckUnloadedImagesAhead(images);
+    for (const ItemPointer& item : items)
         item->onToggleState();
     showPromptAgain();
     refreshWithCurrentDb();
