@@ -1,7 +1,7 @@
 // Decoding an image's pixels: what a checking process does for the host, never the host itself. A check reads every
 // pixel once and keeps only a picture of the size asked for, made in the same pass. The library's own loaders stream
-// the pixels in bounded memory where the format allows; what they read less strictly (BMP, TGA, PCX, GIF, XPM and the
-// like) is read whole through ImageMagick's coders, and PNM files and icons through Qt's readers.
+// the pixels in bounded memory where the format allows; what they read less strictly is read whole, BMP, TGA, PCX and
+// GIF through ImageMagick's coders, and PNM files, icons, XPM and the like through Qt's readers.
 #pragma once
 
 #include <QImage>

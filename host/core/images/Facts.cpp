@@ -429,8 +429,10 @@ std::optional<StoredImage> headerThroughQt(const KvString& path, bool cursor = f
                           inCapitals(format.isEmpty() ? extensionOf(path) : QString::fromLatin1(format).toStdWString()),
                       .pixels = {1.0 * size.width(), 1.0 * size.height()},
                       .loader = textOf(decoder)};
+    // The header is read in the host's own process: what claims more pixels than such files hold is not decoded here.
+    constexpr qint64 kMostPixelsToDecode = qint64{1} << 22;
     QImage::Format stored = reader.imageFormat();
-    if (stored == QImage::Format_Invalid || cursor)
+    if ((stored == QImage::Format_Invalid || cursor) && qint64{size.width()} * size.height() <= kMostPixelsToDecode)
         stored = QImageReader(toQt(path), format).read().format();
     const QPixelFormat pixel = QImage::toPixelFormat(stored);
     constexpr int kOpaqueColourDepth = 24;
