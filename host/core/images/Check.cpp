@@ -164,14 +164,15 @@ Verdict checkImage(const CheckJob& job)
 void checkFileAhead(const KvString& path, int pictureSide)
 {
     auto& ahead = checksAhead();
+    const std::optional<FileStamp> stamp = stampOf(path);
     if (const auto found = ahead.find(path); found != ahead.end()) {
-        if (found->second.pictureSide == pictureSide && found->second.stamp == stampOf(path))
+        if (found->second.pictureSide == pictureSide && found->second.stamp == stamp)
             return;
         if (const JobId* id = std::get_if<JobId>(&found->second.check))
             forgetJob(*id);
     }
     ahead[path] = {.pictureSide = pictureSide,
-                   .stamp = stampOf(path),
+                   .stamp = stamp,
                    .check = send(protocol::Task::kLearnAndCheck, path, std::nullopt, pictureSide),
                    .learnsHeader = true};
 }

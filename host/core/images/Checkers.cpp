@@ -175,7 +175,12 @@ private:
             std::ranges::count_if(m_checkers, [](const auto& checker) { return !checker->inFlight.empty(); }));
     }
 
-    static std::size_t mostCheckers() { return std::max(1u, std::thread::hardware_concurrency()); }
+    // The system reads files to count the cores, so it is asked once.
+    static std::size_t mostCheckers()
+    {
+        static const std::size_t most = std::max(1u, std::thread::hardware_concurrency());
+        return most;
+    }
 
     std::unique_ptr<Checker> start()
     {
