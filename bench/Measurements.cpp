@@ -160,6 +160,10 @@ void Measurements::largePhotos(int count, QSize size, double floorTarget, double
     const PhotoProject project(count, size, {"jpg", "png"});
     if (opens) {
         const double floor = floorOf("kvxref-imagefloor", project.files());
+        // So that the host's checking processes have started, as they have after any earlier image, and the files
+        // are in the page cache, as they are for the floor.
+        m_bench.step({"open", project.drawing()});
+        m_bench.closeDrawings();
         std::vector<double> times;
         double added = 0;
         int processes = 0;
@@ -177,8 +181,14 @@ void Measurements::largePhotos(int count, QSize size, double floorTarget, double
         const double time = median(times);
         printRow(openTitle, inMilliseconds(time), "the image floor: " + inMilliseconds(floor), time / floor,
                  floorTarget, "");
-        printRow(openTitle + QString(": memory, with %1 children").arg(processes), inKilobytes(added),
+        printRow(openTitle + QString(": memory added, %1 children").arg(processes), inKilobytes(added),
                  "the limit: " + inKilobytes(mostBytesAdded), added / mostBytesAdded, 1, "");
+        // Shared libraries count in each process's resident memory.
+        const auto [idle, children] = residentBelow();
+        std::printf("| %s |\n", qPrintable(QString("%1 children of the host hold %2 when idle, their libraries "
+                                                   "counted in each")
+                                               .arg(children)
+                                               .arg(inKilobytes(idle))));
     }
     if (selects) {
         const auto png =

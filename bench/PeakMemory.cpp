@@ -68,6 +68,15 @@ void resetPeak(int process)
 
 } // namespace
 
+std::pair<double, int> residentBelow()
+{
+    const std::vector<int> processes = descendants();
+    double sum = 0;
+    for (const int process : processes)
+        sum += resident(process);
+    return {sum, static_cast<int>(processes.size())};
+}
+
 PeakMemory::PeakMemory()
 {
     m_ownBefore = resident(0);

@@ -5,8 +5,12 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace bench {
+
+// What the processes under this one hold now, in bytes, and how many they are.
+std::pair<double, int> residentBelow();
 
 class PeakMemory {
 public:

@@ -88,9 +88,11 @@ Costs open(Workbench& bench, const Project& project, int rounds)
 
 Costs openMissing(Workbench& bench, const Project& project, int rounds)
 {
+    const QString drawing = project.movedDrawing();
+    openDrawing(bench, drawing);
     return repeat(rounds, [&] {
         bench.closeDrawings();
-        const Cost cost = openDrawing(bench, project.movedDrawing());
+        const Cost cost = openDrawing(bench, drawing);
         bench.expectRows(ownReferences(project), kMissing);
         return cost;
     });
