@@ -36,6 +36,7 @@ enum class Task : std::uint8_t {
     kCheck,         // Decode every pixel; send a picture from the same pass when a side is given.
     kPicture,       // Send a picture no longer than the side, decoded as cheaply as the format allows.
     kLearnAndCheck, // Read the header, send its facts, and then check the pixels as kCheck does.
+    kLearn,         // Read the header and send its facts, then end as a check that decodes does.
     // Misbehaviours that only tests ask for, to see a checker replaced: never answer, end at once, or take memory
     // until stopped.
     kHang,

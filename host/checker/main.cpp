@@ -138,6 +138,15 @@ bool learnAndCheck(const std::string& fileName, int side)
     return check(fileName, header->loader, side);
 }
 
+bool learn(const std::string& fileName)
+{
+    const std::optional<korvel::StoredImage> header =
+        korvel::readImageHeader(QFile::decodeName(fileName.c_str()).toStdWString());
+    if (!header || header->pixels[0] <= 0 || header->pixels[1] <= 0)
+        return reply(protocol::Result::kNoImage);
+    return reply(protocol::Result::kFacts, encodedFacts(*header)) && reply(protocol::Result::kDecodes);
+}
+
 bool answer(const protocol::Request& request, const std::string& fileName, const std::string& loader)
 {
     allocationFailed = false;
@@ -146,6 +155,8 @@ bool answer(const protocol::Request& request, const std::string& fileName, const
         return check(fileName, loader, request.side);
     case protocol::Task::kLearnAndCheck:
         return learnAndCheck(fileName, request.side);
+    case protocol::Task::kLearn:
+        return learn(fileName);
     case protocol::Task::kPicture: {
         const QImage picture = decodePicture(fileName, loader, request.side);
         if (!picture.isNull())

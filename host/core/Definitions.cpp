@@ -48,7 +48,7 @@ Korv::ErrorStatus inspectImage(DefinitionState& image)
     const std::optional<images::LearntHeader> learnt = images::takeHeaderLearntAhead(image.activePath);
     if (learnt && learnt->isImage && !learnt->header)
         return Korv::kOk;
-    std::optional<StoredImage> facts = learnt ? learnt->header : readImageHeader(image.activePath);
+    std::optional<StoredImage> facts = learnt ? learnt->header : images::learnHeader(image.activePath);
     if (!facts || facts->pixels[0] <= 0 || facts->pixels[1] <= 0)
         return Korv::kBadDrawing;
     image.fileType = facts->fileType;

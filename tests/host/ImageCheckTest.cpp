@@ -86,6 +86,40 @@ TEST_F(ImageCheck, ACheckerThatHangsDiesOrSwellsIsReplacedAndTheNextCheckWorks)
     EXPECT_EQ(korvel::images::checkerCount(), 1);
 }
 
+TEST_F(ImageCheck, ARefreshLearnsAHeaderFromACheckerWithinItsLimitAndKeepsItWhileTheFileIsUnchanged)
+{
+    constexpr double kMostSeconds = 3 + 2;
+    project.writeImage("Unloaded.png", 8, 6);
+    project.writeDrawing("Unloaded.dwg",
+                         R"("images": [{"name": "Unloaded", "path": "./Unloaded.png", "unloaded": true}])");
+    const auto width = [&](bool refreshed) {
+        const LockedForTest lock;
+        KvDbObjectPointer<KvDbRasterImageDef> definition(definitionId(L"Unloaded"), KvDb::kWrite);
+        if (refreshed) {
+            EXPECT_NE(definition->searchForActivePath(), nullptr);
+        }
+        return definition->size()[0];
+    };
+    const auto refresh = [&] { return width(true); };
+
+    // The host reads no header itself: one that hangs its reader costs the open no more than the limit.
+    korvel::misbehaveInNextCheck(korvel::CheckerFault::kHangs);
+    const Clock::time_point start = Clock::now();
+    openFile("Unloaded.dwg");
+    EXPECT_LT(secondsSince(start), kMostSeconds);
+    EXPECT_EQ(width(false), 0);
+    EXPECT_EQ(refresh(), 8);
+
+    // Known while the file is unchanged: a checker that would hang is not asked.
+    korvel::misbehaveInNextCheck(korvel::CheckerFault::kHangs);
+    const Clock::time_point again = Clock::now();
+    EXPECT_EQ(refresh(), 8);
+    EXPECT_LT(secondsSince(again), 1);
+    project.writeImage("Unloaded.png", 12, 6);
+    EXPECT_EQ(refresh(), 0);
+    EXPECT_EQ(refresh(), 12);
+}
+
 TEST_F(ImageCheck, AVerdictSaysSoWhenNoCheckerCanBeStarted)
 {
     project.writeImage("Sound.png");

@@ -49,7 +49,9 @@ std::optional<Verdict> refusal(const StoredImage& header)
 
 JobId send(protocol::Task task, const KvString& path, const std::optional<StoredImage>& header, int side)
 {
-    ++callCounts().decodes;
+    // A header alone is no picture decoded.
+    if (task != protocol::Task::kLearn)
+        ++callCounts().decodes;
     const std::optional<protocol::Task> misbehaviour = std::exchange(plannedMisbehaviour, std::nullopt);
     return sendJob({.task = misbehaviour.value_or(task),
                     .fileName = QFile::encodeName(toQt(path)).toStdString(),
@@ -86,6 +88,27 @@ Verdict verdictOf(JobEnd ended, const std::optional<StoredImage>& header)
         break;
     }
     return {.outcome = Outcome::kFailed, .reason = L"no checking process could be started for it"};
+}
+
+// What checkers read of headers, by path, while each file keeps the stamp that it had then: a refresh reads them again
+// and again, and nothing of a file that the person did not make is read in the host's own process.
+struct Learnt {
+    std::optional<FileStamp> stamp{};
+    std::optional<StoredImage> header{}; // None when the file is no image.
+};
+constexpr std::size_t kMostHeadersKept = 100'000;
+
+std::map<KvString, Learnt>& headersLearnt()
+{
+    static std::map<KvString, Learnt> learnt;
+    return learnt;
+}
+
+void keepHeader(const KvString& path, const std::optional<FileStamp>& stamp, const std::optional<StoredImage>& header)
+{
+    if (headersLearnt().size() >= kMostHeadersKept)
+        headersLearnt().clear();
+    headersLearnt()[path] = {.stamp = stamp, .header = header};
 }
 
 // A check started ahead, by the path of its file: the job ends, or the header refused it.
@@ -192,14 +215,31 @@ std::optional<LearntHeader> takeHeaderLearntAhead(const KvString& path)
     const LearntHeader learnt{.isImage = ended.ending != Ending::kReplied || ended.result != protocol::Result::kNoImage,
                               .header = ended.facts};
     if (!learnt.isImage) {
+        keepHeader(path, ahead.stamp, std::nullopt);
         checksAhead().erase(found);
         return learnt;
     }
+    if (ended.ending == Ending::kReplied)
+        keepHeader(path, ahead.stamp, learnt.header);
     // The load's check takes the verdict.
     ahead.header = learnt.header.value_or(StoredImage{});
     ahead.check = verdictOf(std::move(ended), learnt.header);
     ahead.learnsHeader = false;
     return learnt;
+}
+
+std::optional<StoredImage> learnHeader(const KvString& path)
+{
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (const auto known = headersLearnt().find(path);
+        known != headersLearnt().end() && stamp && known->second.stamp == stamp)
+        return known->second.header;
+    JobEnd ended = std::move(waitForJobs({send(protocol::Task::kLearn, path, std::nullopt, 0)}).front());
+    // What ran past a limit may read another time, when the machine is less busy.
+    if (ended.ending != Ending::kReplied)
+        return std::nullopt;
+    keepHeader(path, stamp, ended.facts);
+    return ended.facts;
 }
 
 void dropChecksAhead()

@@ -48,6 +48,10 @@ void checkFileAhead(const KvString& path, int pictureSide);
 // None when no checker reads that file's header for the host.
 std::optional<LearntHeader> takeHeaderLearntAhead(const KvString& path);
 
+// What the file's header says, read by a checker within the limits, or as a checker read it before while the file is
+// unchanged. None when the file is no image, or its header could not be read within the limits.
+std::optional<StoredImage> learnHeader(const KvString& path);
+
 // Forgets what was checked ahead and not taken; the host calls it whenever it goes idle.
 void dropChecksAhead();
 

@@ -123,7 +123,7 @@ QImage pictureAt(const KvString& path, int side, const StoredImage* header)
 
     // Whoever waits may be shown this picture of a file that was never loaded: it comes from a check, so that a
     // damaged file shows none rather than what its decoder guessed.
-    const std::optional<StoredImage> read = header ? std::nullopt : readImageHeader(path);
+    const std::optional<StoredImage> read = header ? std::nullopt : learnHeader(path);
     const StoredImage* facts = header ? header : read ? &*read : nullptr;
     Verdict verdict = facts ? checkImage({.path = path, .header = *facts, .pictureSide = side}) : Verdict();
     QImage picture = verdict.outcome == Outcome::kDecodes ? std::move(verdict.picture) : QImage();
