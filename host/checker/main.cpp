@@ -76,7 +76,31 @@ void onAbort(int)
     ::_exit(EXIT_FAILURE);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)
+} // namespace
+
+// The sanitizer's own calls, which this compiler ships no header for.
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*, std::size_t),
+                                              void (*onRelease)(const volatile void*));
+std::size_t __sanitizer_get_current_allocated_bytes();
+}
+
+namespace {
+
+// What the sanitizer's allocator holds for the process, past which a check ends as one out of memory; 0 before the
+// limits are set.
+std::size_t mostAllocated = 0;
+
+void onAllocation(const volatile void*, std::size_t)
+{
+    if (mostAllocated == 0 || __sanitizer_get_current_allocated_bytes() <= mostAllocated)
+        return;
+    static constexpr protocol::Reply kOutOfMemory{.result = protocol::Result::kOutOfMemory};
+    (void)!::write(toHost, &kOutOfMemory, sizeof kOutOfMemory);
+    ::_exit(EXIT_FAILURE);
+}
+#else
 std::size_t addressSpace()
 {
     std::size_t pages = 0;
@@ -92,9 +116,13 @@ void setLimits()
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
-#if !defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer reserves far more address space than it uses; there the host's watch of resident memory alone
-    // bounds a check.
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves far more address space than it uses, so no address-space limit can bound a check; its
+    // allocator counts what is held instead, at once, where the host's watch of resident memory looks only now and
+    // then.
+    mostAllocated = __sanitizer_get_current_allocated_bytes() + protocol::kMemoryPerCheck;
+    __sanitizer_install_malloc_and_free_hooks(onAllocation, nullptr);
+#else
     const std::size_t most = addressSpace() + protocol::kMemoryPerCheck;
     const rlimit memory{most, most};
     ::setrlimit(RLIMIT_AS, &memory);
@@ -212,6 +240,13 @@ void* realloc(void* block, std::size_t bytes) noexcept
 extern "C" const char* __lsan_default_options()
 {
     return "detect_leaks=0";
+}
+
+// Freed memory that the sanitizer holds back to catch late uses is resident too: a smaller share keeps what a check
+// holds near what it allocates.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=32";
 }
 #endif
 
