@@ -108,7 +108,7 @@ Korv::ErrorStatus locate(const KvDbObject& definition, DefinitionState& data, bo
 
 images::CheckJob checkJobOf(const KvString& path, const StoredImage& header)
 {
-    return {.path = path, .header = header, .pictureSide = images::kLoadPictureSide};
+    return {.path = path, .header = header, .pictureSide = images::loadPictureSide(1)};
 }
 
 // Only a load decodes an image's pixels, and it keeps only a picture of them.
@@ -129,7 +129,7 @@ Problem problemInFile(const KvDbObject& definition, const DefinitionState& data,
             return {Korv::kBadDrawing, std::move(verdict.reason)};
         // The canvas and the preview draw from the same pass, and decode nothing more.
         if (!verdict.picture.isNull())
-            images::keepPicture(data.activePath, images::kLoadPictureSide, std::move(verdict.picture));
+            images::keepPicture(data.activePath, verdict.pictureSide, std::move(verdict.picture));
     }
     return {};
 }
@@ -208,8 +208,10 @@ Korv::ErrorStatus loadDefinition(KvDbObject& definition)
 // definition is loaded in turn, with its file's header and verdict.
 void loadDefinitions(KvDbDatabase& database)
 {
+    const KvDbObjectIdArray definitions = definitionsOf(database);
+    const int pictureSide = images::loadPictureSide(definitions.size());
     std::vector<std::pair<KvDbObject*, std::unique_ptr<Change>>> toLoad;
-    for (const KvDbObjectId id : definitionsOf(database)) {
+    for (const KvDbObjectId id : definitions) {
         KvDbObject& definition = *findObject(id);
         if (dataOf(&definition).unloaded) {
             locate(definition, findingsOf(definition));
@@ -218,7 +220,7 @@ void loadDefinitions(KvDbDatabase& database)
         auto change = std::make_unique<Change>(definition);
         DefinitionState& data = change->data<DefinitionState>();
         if (KvDbRasterImageDef::cast(&definition) && locate(definition, data, false) == Korv::kOk)
-            images::checkFileAhead(data.activePath, images::kLoadPictureSide);
+            images::checkFileAhead(data.activePath, pictureSide);
         toLoad.emplace_back(&definition, std::move(change));
     }
     for (auto& [definition, change] : toLoad)
@@ -364,10 +366,11 @@ Korv::ErrorStatus kvedImageDetach(const KvArray<KvString>& names)
 
 void kvedImageCheckAhead(const KvArray<KvString>& paths)
 {
+    const int pictureSide = images::loadPictureSide(paths.size());
     for (const KvString& path : paths) {
         const KvString full = path.empty() ? path : fullPath(path, currentFolder());
         if (!full.empty() && checkReadable(full) == Korv::kOk)
-            images::checkFileAhead(full, images::kLoadPictureSide);
+            images::checkFileAhead(full, pictureSide);
     }
 }
 

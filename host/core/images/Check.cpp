@@ -144,7 +144,8 @@ std::optional<Ahead> takeAhead(const CheckJob& job)
         return std::nullopt;
     Ahead ahead = std::move(found->second);
     checksAhead().erase(found);
-    if (ahead.pictureSide == job.pictureSide && ahead.stamp && ahead.stamp == stampOf(job.path))
+    // Its verdict is the file's whatever side of picture it makes.
+    if (ahead.stamp && ahead.stamp == stampOf(job.path))
         return ahead;
     if (const JobId* id = std::get_if<JobId>(&ahead.check))
         forgetJob(*id);
@@ -175,6 +176,7 @@ std::vector<Verdict> checkImages(const std::vector<CheckJob>& jobs)
             verdicts.push_back(verdictOf(*nextEnded, nextEnded->facts)), ++nextEnded;
         else
             verdicts.push_back(verdictOf(std::move(*nextEnded++), check.header));
+        verdicts.back().pictureSide = check.pictureSide;
     }
     return verdicts;
 }

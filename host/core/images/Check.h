@@ -23,8 +23,9 @@ enum class Outcome {
 
 struct Verdict {
     Outcome outcome = Outcome::kFailed;
-    KvString reason{}; // What follows "is not loaded: " on the command line; empty when it decodes.
-    QImage picture{};  // From the checking pass, no longer than the side asked for; null when none was asked or made.
+    KvString reason{};   // What follows "is not loaded: " on the command line; empty when it decodes.
+    QImage picture{};    // From the checking pass, no longer than the side asked for; null when none was asked or made.
+    int pictureSide = 0; // The side that the picture was asked for.
 };
 
 struct CheckJob {

@@ -101,6 +101,16 @@ KeptPicture keptUnder(const QString& key, int side)
 
 } // namespace
 
+int loadPictureSide(std::size_t images)
+{
+    constexpr int kLargest = 512, kSmallest = 32;
+    constexpr qsizetype kBytesAPixel = 4;
+    int side = kLargest;
+    while (side > kSmallest && qsizetype(images) * side * side * kBytesAPixel > kBudgetBytes / 2)
+        side /= 2;
+    return side;
+}
+
 void keepPicture(const KvString& path, int side, QImage picture)
 {
     if (const auto key = currentKeyOf(path))

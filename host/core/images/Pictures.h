@@ -12,8 +12,10 @@
 
 namespace korvel::images {
 
-// The side of the picture that a load's check makes: it serves a preview and most of what the canvas shows.
-inline constexpr int kLoadPictureSide = 512;
+// The side of the picture that a load's check makes, for a load of so many images at once: for a few it serves a
+// preview and most of what the canvas shows; for many, smaller, so that all their pictures fit in half of what is
+// kept, and the canvas asks for a larger one only of those that it shows large.
+int loadPictureSide(std::size_t images);
 
 // Keeps what a check made of the file as it is now, asked no longer than `side`; a null picture says it has none.
 void keepPicture(const KvString& path, int side, QImage picture);
