@@ -123,6 +123,41 @@ TEST_F(Canvas, DrawsEveryPictureAndNeverWaitsForOne)
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == kPictures; })) << "and paints again as they arrive";
 }
 
+TEST_F(Canvas, DrawsMorePicturesThanTheServiceKeepsAtTheirLoadsSizeAndSettles)
+{
+    // At a load's picture side for a few, these would need four times what the service keeps.
+    constexpr int kAcross = 15, kPictures = 225, kSide = 600, kPitch = 12;
+    const auto colourOf = [](int index) { return QColor(index, 255 - index, 100); };
+    const auto middleOf = [&](int index) {
+        return QPointF(index % kAcross * kPitch + 5, index / kAcross * kPitch + 5);
+    };
+    std::string images, model;
+    for (int index = 0; index < kPictures; ++index) {
+        const std::string name = "P" + std::to_string(index);
+        QImage image(kSide, kSide, QImage::Format_RGB32);
+        image.fill(colourOf(index));
+        ASSERT_TRUE(image.save(QString::fromStdString(project.utf8Path(name + ".png"))));
+        const QPointF corner = middleOf(index) - QPointF(5, 5);
+        images += (index ? "," : "") + (R"({"name": ")" + name + R"(", "path": "./)" + name + R"(.png"})");
+        model += (index ? "," : "") + (R"({"image": ")" + name + R"(", "at": [)" + std::to_string(corner.x()) + ", " +
+                                       std::to_string(corner.y()) + R"(, 0], "size": [10, 10]})");
+    }
+    open(R"("images": [)" + images + R"(], "model": [)" + model + "]");
+    const auto drawn = [&] {
+        const QImage shown = canvas.grab().toImage();
+        int count = 0;
+        for (int index = 0; index < kPictures; ++index)
+            count += shown.pixelColor(canvas.mapFromDrawing(middleOf(index)).toPoint()) == colourOf(index);
+        return count;
+    };
+    EXPECT_EQ(drawn(), kPictures);
+    // Pictures that pushed each other out would be asked for again and again.
+    const long before = korvel::callCounts().decodes;
+    QTest::qWait(500);
+    EXPECT_EQ(drawn(), kPictures);
+    EXPECT_EQ(korvel::callCounts().decodes, before);
+}
+
 TEST_F(Canvas, ZoomsToAndHighlightsAnEntityInsideAReference)
 {
     project.writeDrawing("Site.dwg", R"("model": [{"line": [[0, 0], [1000, 1000]]},
