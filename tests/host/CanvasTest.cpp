@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 constexpr const char* kSquare = R"("model": [{"line": [[0, 0], [10, 0], [10, 10], [0, 10], [0, 0]]}])";
@@ -35,7 +37,46 @@ protected:
         return korvel::pickedEntities(document());
     }
 
+    // Opens a drawing of pictures of one colour each, 10 units square on a grid, the first at the origin.
+    void openPictureGrid(int pictures, int across, int side, const std::function<QColor(int)>& colourOf)
+    {
+        m_across = across;
+        m_colourOf = colourOf;
+        std::string images, model;
+        for (int index = 0; index < pictures; ++index) {
+            const std::string name = "P" + std::to_string(index);
+            QImage image(side, side, QImage::Format_RGB32);
+            image.fill(colourOf(index));
+            ASSERT_TRUE(image.save(QString::fromStdString(project.utf8Path(name + ".png"))));
+            const QPointF corner = middleOf(index) - QPointF(5, 5);
+            images += (index ? "," : "") + (R"({"name": ")" + name + R"(", "path": "./)" + name + R"(.png"})");
+            model += (index ? "," : "") + (R"({"image": ")" + name + R"(", "at": [)" + std::to_string(corner.x()) +
+                                           ", " + std::to_string(corner.y()) + R"(, 0], "size": [10, 10]})");
+        }
+        open(R"("images": [)" + images + R"(], "model": [)" + model + "]");
+        m_pictures = pictures;
+    }
+
+    // How many of the grid's pictures the canvas shows, each by the colour at its middle.
+    int picturesDrawn()
+    {
+        const QImage shown = canvas.grab().toImage();
+        int count = 0;
+        for (int index = 0; index < m_pictures; ++index)
+            count += shown.pixelColor(canvas.mapFromDrawing(middleOf(index)).toPoint()) == m_colourOf(index);
+        return count;
+    }
+
     korvel::Canvas canvas;
+
+private:
+    static constexpr int kPitch = 12;
+
+    QPointF middleOf(int index) const { return QPointF(index % m_across * kPitch + 5, index / m_across * kPitch + 5); }
+
+    int m_across = 1;
+    int m_pictures = 0;
+    std::function<QColor(int)> m_colourOf;
 };
 
 TEST_F(Canvas, PicksWhatIsShownWhereItsInsertPutsIt)
@@ -91,70 +132,26 @@ TEST_F(Canvas, ShowsAPictureThatQtCannotRead)
 
 TEST_F(Canvas, DrawsEveryPictureAndNeverWaitsForOne)
 {
-    constexpr int kAcross = 8, kPictures = 60, kPitch = 12;
-    const auto colourOf = [](int index) { return QColor(200, index * 4, 255 - index * 4); };
-    const auto middleOf = [&](int index) {
-        return QPointF(index % kAcross * kPitch + 5, index / kAcross * kPitch + 5);
-    };
-    std::string images, model;
-    for (int index = 0; index < kPictures; ++index) {
-        const std::string name = "P" + std::to_string(index);
-        QImage image(2, 2, QImage::Format_RGB32);
-        image.fill(colourOf(index));
-        ASSERT_TRUE(image.save(QString::fromStdString(project.utf8Path(name + ".png"))));
-        const QPointF corner = middleOf(index) - QPointF(5, 5);
-        images += (index ? "," : "") + (R"({"name": ")" + name + R"(", "path": "./)" + name + R"(.png"})");
-        model += (index ? "," : "") + (R"({"image": ")" + name + R"(", "at": [)" + std::to_string(corner.x()) + ", " +
-                                       std::to_string(corner.y()) + R"(, 0], "size": [10, 10]})");
-    }
-    open(R"("images": [)" + images + R"(], "model": [)" + model + "]");
-    const auto drawn = [&] {
-        const QImage shown = canvas.grab().toImage();
-        int count = 0;
-        for (int index = 0; index < kPictures; ++index)
-            count += shown.pixelColor(canvas.mapFromDrawing(middleOf(index)).toPoint()) == colourOf(index);
-        return count;
-    };
-    EXPECT_EQ(drawn(), kPictures) << "the load's check made them all";
+    constexpr int kPictures = 60;
+    openPictureGrid(kPictures, 8, 2, [](int index) { return QColor(200, index * 4, 255 - index * 4); });
+    EXPECT_EQ(picturesDrawn(), kPictures) << "the load's check made them all";
 
     korvel::images::forgetPictures();
     canvas.zoomToFit();
-    EXPECT_EQ(drawn(), 0) << "the paint asks for them and goes on";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn() == kPictures; })) << "and paints again as they arrive";
+    EXPECT_EQ(picturesDrawn(), 0) << "the paint asks for them and goes on";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picturesDrawn() == kPictures; })) << "and paints again as they arrive";
 }
 
 TEST_F(Canvas, DrawsMorePicturesThanTheServiceKeepsAtTheirLoadsSizeAndSettles)
 {
     // At a load's picture side for a few, these would need four times what the service keeps.
-    constexpr int kAcross = 15, kPictures = 225, kSide = 600, kPitch = 12;
-    const auto colourOf = [](int index) { return QColor(index, 255 - index, 100); };
-    const auto middleOf = [&](int index) {
-        return QPointF(index % kAcross * kPitch + 5, index / kAcross * kPitch + 5);
-    };
-    std::string images, model;
-    for (int index = 0; index < kPictures; ++index) {
-        const std::string name = "P" + std::to_string(index);
-        QImage image(kSide, kSide, QImage::Format_RGB32);
-        image.fill(colourOf(index));
-        ASSERT_TRUE(image.save(QString::fromStdString(project.utf8Path(name + ".png"))));
-        const QPointF corner = middleOf(index) - QPointF(5, 5);
-        images += (index ? "," : "") + (R"({"name": ")" + name + R"(", "path": "./)" + name + R"(.png"})");
-        model += (index ? "," : "") + (R"({"image": ")" + name + R"(", "at": [)" + std::to_string(corner.x()) + ", " +
-                                       std::to_string(corner.y()) + R"(, 0], "size": [10, 10]})");
-    }
-    open(R"("images": [)" + images + R"(], "model": [)" + model + "]");
-    const auto drawn = [&] {
-        const QImage shown = canvas.grab().toImage();
-        int count = 0;
-        for (int index = 0; index < kPictures; ++index)
-            count += shown.pixelColor(canvas.mapFromDrawing(middleOf(index)).toPoint()) == colourOf(index);
-        return count;
-    };
-    EXPECT_EQ(drawn(), kPictures);
+    constexpr int kPictures = 225;
+    openPictureGrid(kPictures, 15, 600, [](int index) { return QColor(index, 255 - index, 100); });
+    EXPECT_EQ(picturesDrawn(), kPictures);
     // Pictures that pushed each other out would be asked for again and again.
     const long before = korvel::callCounts().decodes;
     QTest::qWait(500);
-    EXPECT_EQ(drawn(), kPictures);
+    EXPECT_EQ(picturesDrawn(), kPictures);
     EXPECT_EQ(korvel::callCounts().decodes, before);
 }
 
