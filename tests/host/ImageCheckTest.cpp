@@ -2,11 +2,13 @@
 
 #include "core/images/Check.h"
 #include "core/images/Checkers.h"
+#include "core/images/Pictures.h"
 
 #include <korvel/Images.h>
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
@@ -210,6 +212,64 @@ TEST_F(ImageCheck, AHeaderThatClaimsTooManyPixelsIsRefusedBeforeAnyDecode)
     EXPECT_EQ(decodes, 0);
     EXPECT_LT(secondsSince(start), 1);
     EXPECT_EQ(korvel::images::checkerCount(), 0);
+}
+
+// An 8-bit run-length BMP of the most pixels that are checked, in under a megabyte: each row a few runs of one index.
+std::string vastBitmap()
+{
+    constexpr unsigned kSide = 9999, kLongestRun = 255, kFileHeader = 14, kInfo = 40, kColours = 256;
+    constexpr unsigned kBits = 8, kRunLength = 1;
+    std::string row;
+    for (unsigned column = 0; column < kSide; column += kLongestRun)
+        row += {static_cast<char>(std::min(kLongestRun, kSide - column)), static_cast<char>(column / kLongestRun)};
+    row += std::string(2, '\0'); // The end of a row.
+    std::string pixels;
+    pixels.reserve(row.size() * kSide + 2);
+    for (unsigned line = 0; line < kSide; ++line)
+        pixels += row;
+    pixels += std::string("\0\1", 2); // The end of the picture.
+    const auto field = [](unsigned value, int bytes) {
+        std::string text;
+        for (int byte = 0; byte < bytes; ++byte)
+            text += static_cast<char>(value >> (8 * byte) & 0xff);
+        return text;
+    };
+    const unsigned offset = kFileHeader + kInfo + 4 * kColours;
+    std::string bytes = "BM" + field(offset + pixels.size(), 4) + field(0, 4) + field(offset, 4);
+    bytes += field(kInfo, 4) + field(kSide, 4) + field(kSide, 4) + field(1, 2) + field(kBits, 2) +
+             field(kRunLength, 4) + field(pixels.size(), 4) + field(0, 4) + field(0, 4) + field(kColours, 4) +
+             field(0, 4);
+    for (unsigned colour = 0; colour < kColours; ++colour)
+        bytes += {static_cast<char>(colour), static_cast<char>(colour), static_cast<char>(colour), '\0'};
+    return bytes + pixels;
+}
+
+// What the image libraries leave in the temporary folder, or in a folder there.
+std::size_t spilledPixelFiles()
+{
+    std::size_t count = 0;
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(
+             std::filesystem::temp_directory_path(), std::filesystem::directory_options::skip_permission_denied, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        count += entry->path().filename().string().starts_with("magick-");
+        if (entry.depth() > 0)
+            entry.disable_recursion_pending();
+    }
+    return count;
+}
+
+TEST_F(ImageCheck, ACheckerEndedAtItsLimitLeavesNoPixelsOnDisk)
+{
+    // Its pixels take more than the coder holds in memory, so it keeps them in a file, and the picture made from
+    // there outlasts the time limit.
+    project.write("Vast.bmp", vastBitmap());
+    const korvel::images::CheckJob job = jobFor("Vast.bmp", korvel::images::loadPictureSide(1));
+    ASSERT_EQ(job.header.pixels[0] * job.header.pixels[1], 9999.0 * 9999.0);
+    const std::size_t spilled = spilledPixelFiles();
+    const korvel::images::Verdict verdict = korvel::images::checkImage(job);
+    EXPECT_NE(verdict.outcome, Outcome::kDecodes);
+    EXPECT_LE(spilledPixelFiles(), spilled) << kvutToUtf8(verdict.reason);
 }
 
 TEST_F(ImageCheck, APictureComesFromTheCheckOrAJobOfItsOwnNoLongerThanTheSide)

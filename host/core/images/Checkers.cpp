@@ -55,6 +55,7 @@ struct Queued {
 struct Checker {
     pid_t pid = -1;
     int socket = -1;
+    std::string scratch{}; // The folder where its libraries keep what does not fit in memory.
     bool ready = false;
     Clock::time_point since{}; // When it started, or when the job at the head of its queue began.
     std::deque<Queued> inFlight{};
@@ -95,6 +96,38 @@ std::size_t residentBytes(pid_t pid)
     std::size_t pages = 0, resident = 0;
     std::ifstream("/proc/" + std::to_string(pid) + "/statm") >> pages >> resident;
     return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// What an image library holds on disk, a pixel cache that does not fit in memory, it removes when it is done; a checker
+// ended at a limit is not done, so each keeps such files in a folder of its own that goes with it.
+std::string newScratchFolder()
+{
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "korvel-check-XXXXXX").string();
+    return !error && ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+void removeScratch(Checker& checker)
+{
+    std::error_code error;
+    if (!checker.scratch.empty())
+        std::filesystem::remove_all(checker.scratch, error);
+    checker.scratch.clear();
+}
+
+// The host's environment, with the libraries' temporary files sent to the checker's own folder.
+std::vector<std::string> environmentWith(const std::string& scratch)
+{
+    constexpr std::string_view kTemporaryFolders[] = {"TMPDIR=", "MAGICK_TEMPORARY_PATH=", "MAGICK_TMPDIR="};
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable)
+        if (std::ranges::none_of(kTemporaryFolders,
+                                 [&](std::string_view name) { return std::string_view(*variable).starts_with(name); }))
+            variables.emplace_back(*variable);
+    if (!scratch.empty())
+        for (std::string_view name : kTemporaryFolders)
+            variables.push_back(std::string(name) + scratch);
+    return variables;
 }
 
 bool sendAll(int socket, const std::string& message)
@@ -193,15 +226,22 @@ private:
         posix_spawn_file_actions_adddup2(&actions, sockets[1], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, sockets[1], STDOUT_FILENO);
         char* arguments[] = {const_cast<char*>(kCheckerName), nullptr};
+        auto checker = std::make_unique<Checker>();
+        checker->scratch = newScratchFolder();
+        std::vector<std::string> variables = environmentWith(checker->scratch);
+        std::vector<char*> environment;
+        for (std::string& variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
         pid_t pid = -1;
-        const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environ);
+        const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environment.data());
         posix_spawn_file_actions_destroy(&actions);
         ::close(sockets[1]);
         if (spawned != 0) {
             ::close(sockets[0]);
+            removeScratch(*checker);
             return nullptr;
         }
-        auto checker = std::make_unique<Checker>();
         checker->pid = pid;
         checker->socket = sockets[0];
         checker->since = Clock::now();
@@ -367,6 +407,7 @@ private:
         ::kill(checker.pid, SIGKILL);
         ::waitpid(checker.pid, nullptr, 0);
         ::close(checker.socket);
+        removeScratch(checker);
         checker.pid = -1;
         std::deque<Queued> jobs = std::move(checker.inFlight);
         if (!jobs.empty() && ending != Ending::kNoChecker) {
@@ -442,6 +483,7 @@ private:
                 ::kill(checker->pid, SIGKILL);
                 ::waitpid(checker->pid, nullptr, 0);
             }
+            removeScratch(*checker);
         }
         m_checkers.clear();
     }
