@@ -150,6 +150,12 @@ std::string dot(unsigned height = 1)
     return bytes;
 }
 
+// An X bitmap of 16 × 2 pixels, its bytes written out as C.
+std::string bits()
+{
+    return "#define bits_width 16\n#define bits_height 2\nstatic char bits_bits[] = {\n  0x0f, 0xf0, 0x03, 0xc0 };\n";
+}
+
 // The JPEG with the height in its frame header multiplied: its scans hold the rows they held.
 std::string heightened(std::string jpeg)
 {
@@ -240,6 +246,7 @@ TEST_F(ImageFiles, RefusesAFileWhoseDataIsMissingCutOrPastItsEnd)
         {"Tall frame.gif", dot(100)},
         {"More rows than scans.jpg", heightened(project.read("Colour.jpg"))},
         {"Zeroed sizes.ico", icon(false, true)},
+        {"Cut.xbm", bits().substr(0, bits().find("0x03"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -274,6 +281,7 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
         row += code;
     }
     project.write("Many colours.xpm", colours + row + "\"};\n");
+    project.write("Bits.xbm", bits());
     writeDeepCmyk(project.utf8Path("Deep ink.tif"));
     project.writePicture("Colour.jpg", Project::Pixels::kColour);
     project.write("Stray bytes.jpg", strayed(project.read("Colour.jpg")));
@@ -296,6 +304,7 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
         {"Commented.pgm", 3, 2, KvDbRasterImageDef::kGreyscale, 8},
         {"Deep ink.tif", 6, 4, KvDbRasterImageDef::kCmyk, 64},
         {"Many colours.xpm", 300, 1, KvDbRasterImageDef::kRgb, 24},
+        {"Bits.xbm", 16, 2, KvDbRasterImageDef::kBitonal, 1},
         {"Stray bytes.jpg", 64, 48, KvDbRasterImageDef::kRgb, 24},
     };
     for (const auto& c : cases) {

@@ -418,8 +418,10 @@ std::optional<StoredImage> headerThroughQt(const KvString& path, bool cursor = f
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     const QByteArray format = reader.format().toLower();
-    const images::Decoder decoder{.reader = images::Decoder::Reader::kQt,
-                                  .format = format.toStdString(),
+    // Qt's X bitmap reader takes a file that ends before its pixels do for whole; ImageMagick's coder refuses it.
+    const bool byMagick = format == "xbm";
+    const images::Decoder decoder{.reader = byMagick ? images::Decoder::Reader::kMagick : images::Decoder::Reader::kQt,
+                                  .format = byMagick ? std::string("XBM") : format.toStdString(),
                                   .width = size.width(),
                                   .height = size.height()};
     if (size.isEmpty() || format.startsWith("svg") || format == "pdf")
@@ -429,7 +431,7 @@ std::optional<StoredImage> headerThroughQt(const KvString& path, bool cursor = f
                           inCapitals(format.isEmpty() ? extensionOf(path) : QString::fromLatin1(format).toStdWString()),
                       .pixels = {1.0 * size.width(), 1.0 * size.height()},
                       .loader = textOf(decoder)};
-    // The header is read in the host's own process: what claims more pixels than such files hold is not decoded here.
+    // Only to learn a pixel format: what claims more pixels than such files hold is not decoded for it.
     constexpr qint64 kMostPixelsToDecode = qint64{1} << 22;
     QImage::Format stored = reader.imageFormat();
     if ((stored == QImage::Format_Invalid || cursor) && qint64{size.width()} * size.height() <= kMostPixelsToDecode)
