@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
@@ -245,12 +246,12 @@ std::string vastBitmap()
 }
 
 // What the image libraries leave in the temporary folder, or in a folder there.
-std::size_t spilledPixelFiles()
+std::size_t spilledPixelFiles(const std::filesystem::path& folder)
 {
     std::size_t count = 0;
     std::error_code error;
     for (auto entry = std::filesystem::recursive_directory_iterator(
-             std::filesystem::temp_directory_path(), std::filesystem::directory_options::skip_permission_denied, error);
+             folder, std::filesystem::directory_options::skip_permission_denied, error);
          !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
         count += entry->path().filename().string().starts_with("magick-");
         if (entry.depth() > 0)
@@ -261,15 +262,25 @@ std::size_t spilledPixelFiles()
 
 TEST_F(ImageCheck, ACheckerEndedAtItsLimitLeavesNoPixelsOnDisk)
 {
+    // A temporary folder of the test's own, which no other program's checks write to, for the checkers it starts.
+    const std::filesystem::path temporary = project.utf8Path("Temporary");
+    std::filesystem::create_directory(temporary);
+    const char* const formerTemporary = std::getenv("TMPDIR");
+    const std::string former = formerTemporary ? formerTemporary : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+
     // Its pixels take more than the coder holds in memory, so it keeps them in a file, and the picture made from
     // there outlasts the time limit.
     project.write("Vast.bmp", vastBitmap());
     const korvel::images::CheckJob job = jobFor("Vast.bmp", korvel::images::loadPictureSide(1));
     ASSERT_EQ(job.header.pixels[0] * job.header.pixels[1], 9999.0 * 9999.0);
-    const std::size_t spilled = spilledPixelFiles();
     const korvel::images::Verdict verdict = korvel::images::checkImage(job);
     EXPECT_NE(verdict.outcome, Outcome::kDecodes);
-    EXPECT_LE(spilledPixelFiles(), spilled) << kvutToUtf8(verdict.reason);
+    EXPECT_EQ(spilledPixelFiles(temporary), 0) << kvutToUtf8(verdict.reason);
+    if (formerTemporary)
+        ::setenv("TMPDIR", former.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST_F(ImageCheck, APictureComesFromTheCheckOrAJobOfItsOwnNoLongerThanTheSide)
