@@ -48,7 +48,8 @@ Korv::ErrorStatus inspectImage(DefinitionState& image)
     const std::optional<images::LearntHeader> learnt = images::takeHeaderLearntAhead(image.activePath);
     if (learnt && learnt->isImage && !learnt->header)
         return Korv::kOk;
-    std::optional<StoredImage> facts = learnt ? learnt->header : images::learnHeader(image.activePath);
+    std::optional<StoredImage> facts =
+        learnt ? learnt->header : images::learnHeader(image.activePath, &image.headerUnread);
     if (!facts || facts->pixels[0] <= 0 || facts->pixels[1] <= 0)
         return Korv::kBadDrawing;
     image.fileType = facts->fileType;
@@ -115,7 +116,7 @@ images::CheckJob checkJobOf(const KvString& path, const StoredImage& header)
 Problem problemInFile(const KvDbObject& definition, const DefinitionState& data, Korv::ErrorStatus located)
 {
     if (located == Korv::kBadDrawing)
-        return {located, explain(located)};
+        return {located, data.headerUnread.empty() ? explain(located) : data.headerUnread};
     // One that is not granted has a status of its own, which says why.
     if (located == Korv::kFileForbidden)
         return {located, L"the file's permissions do not let the host read it"};

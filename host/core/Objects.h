@@ -91,7 +91,8 @@ struct DefinitionState {
     KvString activePath{};
     bool loaded = false;
     KvString fileType{};
-    StoredImage image{}; // Read from the header when the file is found, and never decoded for it.
+    StoredImage image{};     // Read from the header when the file is found, and never decoded for it.
+    KvString headerUnread{}; // Why a checker could not read the header within its limits; empty when it could.
 };
 
 struct LinkState {

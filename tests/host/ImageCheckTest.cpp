@@ -121,6 +121,16 @@ TEST_F(ImageCheck, ARefreshLearnsAHeaderFromACheckerWithinItsLimitAndKeepsItWhil
     project.writeImage("Unloaded.png", 12, 6);
     EXPECT_EQ(refresh(), 0);
     EXPECT_EQ(refresh(), 12);
+
+    // A load of a changed file whose header cannot be read within the limit says which limit.
+    project.writeImage("Unloaded.png", 16, 6);
+    korvel::misbehaveInNextCheck(korvel::CheckerFault::kHangs);
+    EXPECT_NE(reload(L"Unloaded"), Korv::kOk);
+    EXPECT_NE(frontend.printed.find(L"\"Unloaded\" is not loaded: it could not be checked within 3 seconds."),
+              KvString::npos)
+        << kvutToUtf8(frontend.printed);
+    EXPECT_EQ(reload(L"Unloaded"), Korv::kOk);
+    EXPECT_EQ(width(false), 16);
 }
 
 TEST_F(ImageCheck, AVerdictSaysSoWhenNoCheckerCanBeStarted)

@@ -230,7 +230,7 @@ std::optional<LearntHeader> takeHeaderLearntAhead(const KvString& path)
     return learnt;
 }
 
-std::optional<StoredImage> learnHeader(const KvString& path)
+std::optional<StoredImage> learnHeader(const KvString& path, KvString* whyNot)
 {
     const std::optional<FileStamp> stamp = stampOf(path);
     if (const auto known = headersLearnt().find(path);
@@ -238,8 +238,11 @@ std::optional<StoredImage> learnHeader(const KvString& path)
         return known->second.header;
     JobEnd ended = std::move(waitForJobs({send(protocol::Task::kLearn, path, std::nullopt, 0)}).front());
     // What ran past a limit may read another time, when the machine is less busy.
-    if (ended.ending != Ending::kReplied)
+    if (ended.ending != Ending::kReplied) {
+        if (whyNot)
+            *whyNot = verdictOf(std::move(ended), std::nullopt).reason;
         return std::nullopt;
+    }
     keepHeader(path, stamp, ended.facts);
     return ended.facts;
 }

@@ -50,8 +50,9 @@ void checkFileAhead(const KvString& path, int pictureSide);
 std::optional<LearntHeader> takeHeaderLearntAhead(const KvString& path);
 
 // What the file's header says, read by a checker within the limits, or as a checker read it before while the file is
-// unchanged. None when the file is no image, or its header could not be read within the limits.
-std::optional<StoredImage> learnHeader(const KvString& path);
+// unchanged. None when the file is no image, or its header could not be read within the limits; then `whyNot`, if
+// given, tells which limit, in the words that follow "is not loaded: ".
+std::optional<StoredImage> learnHeader(const KvString& path, KvString* whyNot = nullptr);
 
 // Forgets what was checked ahead and not taken; the host calls it whenever it goes idle.
 void dropChecksAhead();
