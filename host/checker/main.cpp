@@ -152,8 +152,8 @@ bool check(const std::string& fileName, const std::string& loader, int side)
     return reply(allocationFailed ? protocol::Result::kOutOfMemory : protocol::Result::kDamaged, decoded.why);
 }
 
-// The host learns the header from here, so that it need not read it itself, and the pixels' time starts after it.
-bool learnAndCheck(const std::string& fileName, int side)
+// The host learns the header from here, so that it need not read it itself; a check's time starts after it.
+bool learn(const std::string& fileName, bool andCheck, int side)
 {
     const std::optional<korvel::StoredImage> header =
         korvel::readImageHeader(QFile::decodeName(fileName.c_str()).toStdWString());
@@ -161,18 +161,11 @@ bool learnAndCheck(const std::string& fileName, int side)
         return reply(protocol::Result::kNoImage);
     if (!reply(protocol::Result::kFacts, encodedFacts(*header)))
         return false;
+    if (!andCheck)
+        return reply(protocol::Result::kDecodes);
     if (header->pixels[0] * header->pixels[1] > protocol::kMostPixels)
         return reply(protocol::Result::kTooLarge);
     return check(fileName, header->loader, side);
-}
-
-bool learn(const std::string& fileName)
-{
-    const std::optional<korvel::StoredImage> header =
-        korvel::readImageHeader(QFile::decodeName(fileName.c_str()).toStdWString());
-    if (!header || header->pixels[0] <= 0 || header->pixels[1] <= 0)
-        return reply(protocol::Result::kNoImage);
-    return reply(protocol::Result::kFacts, encodedFacts(*header)) && reply(protocol::Result::kDecodes);
 }
 
 bool answer(const protocol::Request& request, const std::string& fileName, const std::string& loader)
@@ -182,9 +175,9 @@ bool answer(const protocol::Request& request, const std::string& fileName, const
     case protocol::Task::kCheck:
         return check(fileName, loader, request.side);
     case protocol::Task::kLearnAndCheck:
-        return learnAndCheck(fileName, request.side);
+        return learn(fileName, true, request.side);
     case protocol::Task::kLearn:
-        return learn(fileName);
+        return learn(fileName, false, 0);
     case protocol::Task::kPicture: {
         const QImage picture = decodePicture(fileName, loader, request.side);
         if (!picture.isNull())

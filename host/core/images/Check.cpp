@@ -191,7 +191,8 @@ void checkFileAhead(const KvString& path, int pictureSide)
     auto& ahead = checksAhead();
     const std::optional<FileStamp> stamp = stampOf(path);
     if (const auto found = ahead.find(path); found != ahead.end()) {
-        if (found->second.pictureSide == pictureSide && found->second.stamp == stamp)
+        // Its verdict serves a load whatever side of picture it makes.
+        if (found->second.stamp == stamp)
             return;
         if (const JobId* id = std::get_if<JobId>(&found->second.check))
             forgetJob(*id);

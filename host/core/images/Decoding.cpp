@@ -2,8 +2,6 @@
 
 #include "core/images/Library.h"
 
-#include "core/TestHooks.h"
-
 #include <QFile>
 #include <QImageReader>
 
@@ -317,7 +315,6 @@ Decoder decoderOf(const std::string& text)
 
 Decoded decodeWhole(const std::string& fileName, const std::string& decoderText, int side)
 {
-    ++callCounts().decodes;
     const Decoder decoder = decoderOf(decoderText);
     if (decoder.format.empty() && decoder.reader != Reader::kQt)
         return refused(kUnreadable);
