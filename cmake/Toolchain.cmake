@@ -43,3 +43,10 @@ function(kvxref_publish_headers target folder)
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${folder} ${root}/${name} SYMBOLIC)
     target_include_directories(${target} PUBLIC ${root})
 endfunction()
+
+# Every sanitized program of the tests and the benchmark reads the one list of the libraries' own leaks from the source
+# tree, through `source`, the file that sets LeakSanitizer's options.
+function(kvxref_leak_suppressions source)
+    set_source_files_properties(${source} PROPERTIES COMPILE_DEFINITIONS
+                                KVXREF_LEAK_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/LibraryLeaks.supp")
+endfunction()
