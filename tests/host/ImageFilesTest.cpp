@@ -397,6 +397,23 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
     writeDeepCmyk(project.utf8Path("Deep ink.tif"));
     project.writePicture("Colour.jpg", Project::Pixels::kColour);
     project.write("Stray bytes.jpg", strayed(project.read("Colour.jpg")));
+    project.write("Sixteen colours.ico", icon(false, false, 4));
+    project.write("Full colour.ico", icon(false, false, 24));
+    project.writePicture("Colour.png", Project::Pixels::kColour);
+    const std::string picture = project.utf8Path("Colour.png");
+    const struct {
+        const char* file;
+        const char* coder;
+        ImageType type;
+        std::size_t depth;
+    } written[] = {
+        {"Layers.psd", "PSD", TrueColorType, 8},       {"Deep layers.psd", "PSD", TrueColorMatteType, 16},
+        {"Picture.pct", "PICT", TrueColorType, 8},     {"Texture.dds", "DDS", TrueColorType, 8},
+        {"Scan.cal", "CALS", BilevelType, 1},          {"Headerless.dib", "DIB", TrueColorType, 8},
+        {"Half floats.exr", "EXR", TrueColorType, 16}, {"Half floats with alpha.exr", "EXR", TrueColorMatteType, 16},
+    };
+    for (const auto& w : written)
+        writeWithCoder(picture, w.coder, project.utf8Path(w.file), w.type, w.depth);
     const struct {
         const char* file;
         int width, height;
@@ -418,6 +435,18 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
         {"Many colours.xpm", 300, 1, KvDbRasterImageDef::kRgb, 24},
         {"Bits.xbm", 16, 2, KvDbRasterImageDef::kBitonal, 1},
         {"Stray bytes.jpg", 64, 48, KvDbRasterImageDef::kRgb, 24},
+        // The entry's own bits, which Qt widens.
+        {"Sixteen colours.ico", 16, 16, KvDbRasterImageDef::kPalette, 4},
+        {"Full colour.ico", 16, 16, KvDbRasterImageDef::kRgb, 24},
+        {"Layers.psd", 64, 48, KvDbRasterImageDef::kRgb, 24},
+        {"Deep layers.psd", 64, 48, KvDbRasterImageDef::kRgbWithAlpha, 64},
+        {"Picture.pct", 64, 48, KvDbRasterImageDef::kRgb, 24},
+        {"Texture.dds", 64, 48, KvDbRasterImageDef::kRgb, 24},
+        {"Scan.cal", 64, 48, KvDbRasterImageDef::kBitonal, 1},
+        {"Headerless.dib", 64, 48, KvDbRasterImageDef::kRgb, 24},
+        // Channels of half floats, which the library widens to four of floats.
+        {"Half floats.exr", 64, 48, KvDbRasterImageDef::kRgb, 48},
+        {"Half floats with alpha.exr", 64, 48, KvDbRasterImageDef::kRgbWithAlpha, 64},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -436,6 +465,53 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
             EXPECT_EQ(qAlpha(picture.pixel(0, 0)), c.opaque ? 255 : 0);
         }
     }
+}
+
+TEST_F(ImageFiles, TellsTheResolutionAndDrawsThePictureAsTheFileStoresThem)
+{
+    project.writePicture("Colour.jpg", Project::Pixels::kColour);
+    // Centimetres as the unit, and a density of 0 for each side.
+    constexpr std::size_t kUnitInJfif = 7;
+    std::string bytes = project.read("Colour.jpg");
+    const std::size_t jfif = bytes.find("JFIF");
+    ASSERT_NE(jfif, std::string::npos);
+    bytes.replace(jfif + kUnitInJfif, 5, std::string("\x02\0\0\0\0", 5));
+    project.write("No density.jpg", bytes);
+    {
+        ASSERT_TRUE(korvel::images::startLibrary());
+        const korvel::images::Image stored(vips_image_new_from_file(project.utf8Path("Colour.jpg").c_str(), nullptr));
+        VipsImage* turned = nullptr;
+        ASSERT_EQ(vips_copy(stored.get(), &turned, nullptr), 0);
+        const korvel::images::Image owned(turned);
+        vips_image_set_int(turned, VIPS_META_ORIENTATION, 6);
+        ASSERT_EQ(vips_image_write_to_file(turned, project.utf8Path("Turned.jpg").c_str(), nullptr), 0);
+    }
+    const Read noDensity = read("No density.jpg");
+    ASSERT_TRUE(noDensity.facts);
+    EXPECT_FALSE(noDensity.facts->resolution);
+    // A quarter turn in its metadata: the facts are its stored size, and so is the picture that the canvas fits to
+    // them.
+    const Read turned = read("Turned.jpg");
+    ASSERT_TRUE(turned.facts);
+    EXPECT_EQ(turned.facts->pixels[0], 64);
+    EXPECT_EQ(turned.facts->pixels[1], 48);
+    for (const QImage& picture : {turned.check.picture, turned.picture})
+        EXPECT_EQ(picture.size(), QSize(8, 6));
+}
+
+TEST_F(ImageFiles, SaysThatNoInstalledReaderReadsAListedTypeAndThatAnotherFileIsDamaged)
+{
+    project.write("Terrain.dem", "     1 elevation model of a hill");
+    project.write("Broken.png", "not a picture");
+    project.writeDrawing("Main.dwg", R"("images": [{"name": "Terrain", "path": "./Terrain.dem"},
+                                                   {"name": "Broken", "path": "./Broken.png"}])");
+    openFile("Main.dwg");
+    const std::string printed = kvutToUtf8(frontend.printed);
+    EXPECT_NE(printed.find("\"Terrain\" is not loaded: no installed image reader reads DEM rasters."),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("\"Broken\" is not loaded: the file is damaged or of another kind."), std::string::npos)
+        << printed;
 }
 
 TEST_F(ImageFiles, MakesThePictureOfTheSizeAskedForFromTheCheckingPass)
