@@ -242,6 +242,10 @@ QImage pictureFromMagick(::Image* image, int side, ExceptionInfo* exception)
 // The coders that ImageMagick may use, each told the format of the file: raster formats alone.
 constexpr std::string_view kMagickRasters[] = {"BMP", "CALS", "DDS", "DIB", "GIF", "PCX", "PICT", "PSD", "TGA", "XBM"};
 
+// The coders that only warn where they leave a picture undecoded: a PSD's merged image whose compression they do not
+// know, a CALS scan whose fax lines do not fit its width.
+constexpr std::string_view kCodersThatWarnOfDamage[] = {"CALS", "PSD"};
+
 using MagickException = std::unique_ptr<ExceptionInfo, MagickExceptionDeleter>;
 using MagickRequest = std::unique_ptr<ImageInfo, MagickInfoDeleter>;
 
@@ -269,7 +273,9 @@ Decoded throughMagick(const std::string& fileName, const Decoder& decoder, int s
         return refused(kUnreadable);
     const MagickException exception(AcquireExceptionInfo());
     const MagickImage image(ReadImage(info.get(), exception.get()));
-    if (!image || (strictly && exception->severity >= ErrorException))
+    const bool warnsOfDamage = std::find(std::begin(kCodersThatWarnOfDamage), std::end(kCodersThatWarnOfDamage),
+                                         decoder.format) != std::end(kCodersThatWarnOfDamage);
+    if (!image || (strictly && exception->severity >= (warnsOfDamage ? WarningException : ErrorException)))
         return refused(kDamaged);
     if (strictly &&
         !fillsItsHeader(decoder, static_cast<long long>(image->columns), static_cast<long long>(image->rows)))
