@@ -30,6 +30,33 @@ constexpr ImageFormat kImageFormats[] = {
     {L"BMP image", L"bmp"}, {L"GIF image", L"gif"},       {L"TGA image", L"tga"},
 };
 
+// Image types that the palette names and no installed reader reads: such a file is not damaged, only unread.
+constexpr ImageFormat kUnreadImageFormats[] = {
+    {L"FLIC animations", L"FLC,FLI"},
+    {L"ECW images", L"ECW"},
+    {L"MrSID images", L"SID"},
+    {L"IG4 images", L"IG4"},
+    {L"RLC images", L"RLC"},
+    {L"BIL rasters", L"BIL"},
+    {L"DOQ rasters", L"DOQ,NWS,NES,SES,SWS"},
+    {L"DEM rasters", L"DEM"},
+    {L"DTED rasters", L"DT0,DT1,DT2"},
+    {L"ADF rasters", L"ADF"},
+    {L"ASCII grids", L"ASC"},
+    {L"FAST rasters", L"FST"},
+    {L"NITF images", L"NTF"},
+};
+
+// Why an image that is no image that the libraries read is not loaded.
+KvString unreadImageReason(const KvString& path)
+{
+    const QString extension = toQt(inCapitals(extensionOf(path)));
+    for (const ImageFormat& format : kUnreadImageFormats)
+        if (!extension.isEmpty() && QString::fromWCharArray(format.extensions).split(u',').contains(extension))
+            return L"no installed image reader reads " + KvString(format.description);
+    return explain(Korv::kBadDrawing);
+}
+
 const DefinitionState& dataOf(const KvDbObject* definition)
 {
     return *stateOf<DefinitionState>(definition);
@@ -115,8 +142,10 @@ images::CheckJob checkJobOf(const KvString& path, const StoredImage& header)
 // Only a load decodes an image's pixels, and it keeps only a picture of them.
 Problem problemInFile(const KvDbObject& definition, const DefinitionState& data, Korv::ErrorStatus located)
 {
+    if (located == Korv::kBadDrawing && KvDbRasterImageDef::cast(&definition))
+        return {located, data.headerUnread.empty() ? unreadImageReason(data.activePath) : data.headerUnread};
     if (located == Korv::kBadDrawing)
-        return {located, data.headerUnread.empty() ? explain(located) : data.headerUnread};
+        return {located, explain(located)};
     // One that is not granted has a status of its own, which says why.
     if (located == Korv::kFileForbidden)
         return {located, L"the file's permissions do not let the host read it"};

@@ -1,14 +1,17 @@
 #include "core/images/Check.h"
 #include "core/images/Decoding.h"
 #include "core/images/Facts.h"
+#include "core/images/Library.h"
 #include "support/HostTest.h"
 
 #include <gtest/gtest.h>
+#include <magick/MagickCore.h>
 #include <tiffio.h>
 
 #include <QImage>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -119,21 +122,30 @@ std::string paintbrush()
     return bytes;
 }
 
-// An icon or a cursor of 16 × 16 pixels of 32 bits; with `zeroed`, both its entry and its bitmap claim no size.
-std::string icon(bool cursor, bool zeroed = false)
+// An icon or a cursor of 16 × 16 pixels of 4, 24 or 32 bits; with `zeroed`, both its entry and its bitmap claim no
+// size.
+std::string icon(bool cursor, bool zeroed = false, unsigned bits = 32)
 {
-    constexpr unsigned kSide = 16, kInfo = 40, kBits = 32, kDirectory = 6 + 16;
+    constexpr unsigned kSide = 16, kInfo = 40, kDirectory = 6 + 16, kPaletteBits = 4;
     constexpr unsigned kHotSpot = 4;
     const unsigned side = zeroed ? 0 : kSide;
     std::string image = littleEndian(kInfo, 4) + littleEndian(side, 4) + littleEndian(2 * side, 4) +
-                        littleEndian(1, 2) + littleEndian(kBits, 2) + std::string(24, '\0');
+                        littleEndian(1, 2) + littleEndian(bits, 2) + std::string(24, '\0');
+    if (bits == kPaletteBits)
+        for (unsigned colour = 0; colour < 16; ++colour)
+            image += {static_cast<char>(colour * 16), '\x40', static_cast<char>(255 - colour * 16), '\0'};
     for (unsigned pixel = 0; pixel < kSide * kSide; ++pixel)
-        image += {static_cast<char>(pixel), static_cast<char>(pixel / kSide * 16), '\x64', '\xff'};
+        if (bits == kPaletteBits && pixel % 2 == 0)
+            image += static_cast<char>((pixel / kSide) << 4 | (pixel % kSide) / 2);
+        else if (bits != kPaletteBits)
+            image +=
+                std::string{static_cast<char>(pixel), static_cast<char>(pixel / kSide * 16), '\x64', '\xff'}.substr(
+                    0, bits / 8);
     image += std::string(kSide * 4, '\0'); // The mask, of 32-bit rows.
     std::string bytes = littleEndian(0, 2) + littleEndian(cursor ? 2 : 1, 2) + littleEndian(1, 2);
     bytes += {static_cast<char>(side), static_cast<char>(side), 0, 0};
     bytes +=
-        cursor ? littleEndian(kHotSpot, 2) + littleEndian(kHotSpot, 2) : littleEndian(1, 2) + littleEndian(kBits, 2);
+        cursor ? littleEndian(kHotSpot, 2) + littleEndian(kHotSpot, 2) : littleEndian(1, 2) + littleEndian(bits, 2);
     return bytes + littleEndian(image.size(), 4) + littleEndian(kDirectory, 4) + image;
 }
 
@@ -175,6 +187,73 @@ std::string strayed(std::string jpeg)
     const std::size_t frame = jpeg.find("\xff\xc0");
     EXPECT_NE(frame, std::string::npos);
     return jpeg.insert(frame, std::string("\0\1\2", 3));
+}
+
+// The bytes with those at `from` replaced, where `from` is found after `after`.
+std::string replaced(std::string bytes, const std::string& from, const std::string& to, const std::string& after = "")
+{
+    const std::size_t at = bytes.find(from, bytes.find(after));
+    EXPECT_NE(at, std::string::npos);
+    return at == std::string::npos ? bytes : bytes.replace(at, from.size(), to);
+}
+
+// Writes the picture of the file at `from` with the image library's saver for the type that `to` names.
+template <class... Options>
+void resave(const std::string& from, const std::string& to, Options... options)
+{
+    ASSERT_TRUE(korvel::images::startLibrary());
+    const korvel::images::Image image(vips_image_new_from_file(from.c_str(), nullptr));
+    ASSERT_TRUE(image) << vips_error_buffer();
+    EXPECT_EQ(vips_image_write_to_file(image.get(), to.c_str(), options..., nullptr), 0) << vips_error_buffer();
+}
+
+// Writes the picture of the file at `from` with ImageMagick's coder, of that type and bits per sample.
+void writeWithCoder(const std::string& from, const std::string& coder, const std::string& to, ImageType type,
+                    std::size_t depth = 8)
+{
+    if (IsMagickCoreInstantiated() == MagickFalse)
+        MagickCoreGenesis(nullptr, MagickFalse);
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    ImageInfo* info = AcquireImageInfo();
+    std::strncpy(info->filename, from.c_str(), MaxTextExtent - 1);
+    Image* image = ReadImage(info, exception);
+    ASSERT_NE(image, nullptr);
+    SetImageType(image, type);
+    if (type == TrueColorMatteType)
+        SetImageAlphaChannel(image, OpaqueAlphaChannel);
+    image->depth = depth;
+    std::strncpy(image->filename, (coder + ':' + to).c_str(), MaxTextExtent - 1);
+    EXPECT_EQ(WriteImage(info, image), MagickTrue) << coder;
+    DestroyImageList(image);
+    DestroyImageInfo(info);
+    DestroyExceptionInfo(exception);
+}
+
+// The TIFF `name`, of tiles, with its second tile's byte count halved as stored: the tile is cut short.
+void cutSecondTile(const Project& project, const std::string& name)
+{
+    std::vector<std::uint64_t> counts;
+    {
+        const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(project.utf8Path(name).c_str(), "r"), &TIFFClose);
+        ASSERT_TRUE(tiff);
+        std::uint64_t* stored = nullptr;
+        ASSERT_EQ(TIFFGetField(tiff.get(), TIFFTAG_TILEBYTECOUNTS, &stored), 1);
+        counts.assign(stored, stored + TIFFNumberOfTiles(tiff.get()));
+    }
+    ASSERT_GE(counts.size(), 4u);
+    std::string bytes = project.read(name);
+    // The TIFF library stores the counts in 16 or 32 bits, whichever holds them.
+    for (const int width : {4, 2}) {
+        std::string array;
+        for (std::size_t tile = 0; tile < 4; ++tile)
+            array += littleEndian(static_cast<unsigned>(counts[tile]), width);
+        if (const std::size_t at = bytes.find(array); at != std::string::npos) {
+            setLittleEndian(bytes, at + width, static_cast<unsigned>(counts[1] / 2), width);
+            project.write(name, bytes);
+            return;
+        }
+    }
+    FAIL() << "no tile byte counts in " << name;
 }
 
 // A TIFF of 6 × 4 pixels of 16-bit ink.
@@ -227,6 +306,18 @@ protected:
 TEST_F(ImageFiles, RefusesAFileWhoseDataIsMissingCutOrPastItsEnd)
 {
     project.writePicture("Colour.jpg", Project::Pixels::kColour);
+    project.writePicture("Colour.png", Project::Pixels::kColour);
+    const std::string picture = project.utf8Path("Colour.png");
+    resave(picture, project.utf8Path("Restarts.jpg"), "restart_interval", 1);
+    const std::string restarts = project.read("Restarts.jpg");
+    resave(picture, project.utf8Path("Colour.jp2"));
+    resave(picture, project.utf8Path("Cut tile.tif"), "compression", VIPS_FOREIGN_TIFF_COMPRESSION_JPEG, "tile", TRUE,
+           "tile_width", 16, "tile_height", 16);
+    cutSecondTile(project, "Cut tile.tif");
+    resave(picture, project.utf8Path("Colour.v"));
+    writeWithCoder(picture, "DDS", project.utf8Path("Colour.dds"), TrueColorType);
+    writeWithCoder(picture, "PICT", project.utf8Path("Colour.pict"), TrueColorType);
+    constexpr std::size_t kHeaderOfOwnFormat = 64;
     const struct {
         const char* file;
         std::string bytes;
@@ -247,11 +338,32 @@ TEST_F(ImageFiles, RefusesAFileWhoseDataIsMissingCutOrPastItsEnd)
         {"More rows than scans.jpg", heightened(project.read("Colour.jpg"))},
         {"Zeroed sizes.ico", icon(false, true)},
         {"Cut.xbm", bits().substr(0, bits().find("0x03"))},
+        // Scan data where a restart marker should be, or a marker of the wrong number: the rows after it are guessed.
+        {"Restart missing.jpg", replaced(restarts, "\xff\xd0", "", "\xff\xda")},
+        {"Restart out of order.jpg", replaced(restarts, "\xff\xd1", "\xff\xd5", "\xff\xda")},
+        // A progression order that the decoder refuses; it makes a black picture all the same.
+        {"Unknown progression.jp2",
+         [&] {
+             std::string bytes = project.read("Colour.jp2");
+             constexpr std::size_t kProgressionInCoding = 5;
+             const std::size_t coding = bytes.find("\xff\x52");
+             EXPECT_NE(coding, std::string::npos);
+             bytes.at(coding + kProgressionInCoding) = 9;
+             return bytes;
+         }()},
+        {"Cut tile.tif", project.read("Cut tile.tif")},
+        {"Cut.v", project.read("Colour.v").substr(0, kHeaderOfOwnFormat + 100)},
+        {"Cut.dds", project.read("Colour.dds").substr(0, 300)},
+        {"Cut.pict", project.read("Colour.pict").substr(0, project.read("Colour.pict").size() / 2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         project.write(c.file, c.bytes);
         const Read result = read(c.file);
+        // Whatever its damage, it is of a type: the palette takes an image without one for a file kept from it.
+        if (result.facts) {
+            EXPECT_FALSE(result.facts->fileType.empty());
+        }
         for (const korvel::images::Decoded& check : {result.check, result.checkAlone}) {
             EXPECT_FALSE(check.decodes);
             EXPECT_NE(check.why.find("damaged"), std::string::npos) << check.why;
@@ -285,6 +397,23 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
     writeDeepCmyk(project.utf8Path("Deep ink.tif"));
     project.writePicture("Colour.jpg", Project::Pixels::kColour);
     project.write("Stray bytes.jpg", strayed(project.read("Colour.jpg")));
+    project.write("Sixteen colours.ico", icon(false, false, 4));
+    project.write("Full colour.ico", icon(false, false, 24));
+    project.writePicture("Colour.png", Project::Pixels::kColour);
+    const std::string picture = project.utf8Path("Colour.png");
+    const struct {
+        const char* file;
+        const char* coder;
+        ImageType type;
+        std::size_t depth;
+    } written[] = {
+        {"Layers.psd", "PSD", TrueColorType, 8},       {"Deep layers.psd", "PSD", TrueColorMatteType, 16},
+        {"Picture.pct", "PICT", TrueColorType, 8},     {"Texture.dds", "DDS", TrueColorType, 8},
+        {"Scan.cal", "CALS", BilevelType, 1},          {"Headerless.dib", "DIB", TrueColorType, 8},
+        {"Half floats.exr", "EXR", TrueColorType, 16}, {"Half floats with alpha.exr", "EXR", TrueColorMatteType, 16},
+    };
+    for (const auto& w : written)
+        writeWithCoder(picture, w.coder, project.utf8Path(w.file), w.type, w.depth);
     const struct {
         const char* file;
         int width, height;
@@ -306,6 +435,18 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
         {"Many colours.xpm", 300, 1, KvDbRasterImageDef::kRgb, 24},
         {"Bits.xbm", 16, 2, KvDbRasterImageDef::kBitonal, 1},
         {"Stray bytes.jpg", 64, 48, KvDbRasterImageDef::kRgb, 24},
+        // The entry's own bits, which Qt widens.
+        {"Sixteen colours.ico", 16, 16, KvDbRasterImageDef::kPalette, 4},
+        {"Full colour.ico", 16, 16, KvDbRasterImageDef::kRgb, 24},
+        {"Layers.psd", 64, 48, KvDbRasterImageDef::kRgb, 24},
+        {"Deep layers.psd", 64, 48, KvDbRasterImageDef::kRgbWithAlpha, 64},
+        {"Picture.pct", 64, 48, KvDbRasterImageDef::kRgb, 24},
+        {"Texture.dds", 64, 48, KvDbRasterImageDef::kRgb, 24},
+        {"Scan.cal", 64, 48, KvDbRasterImageDef::kBitonal, 1},
+        {"Headerless.dib", 64, 48, KvDbRasterImageDef::kRgb, 24},
+        // Channels of half floats, which the library widens to four of floats.
+        {"Half floats.exr", 64, 48, KvDbRasterImageDef::kRgb, 48},
+        {"Half floats with alpha.exr", 64, 48, KvDbRasterImageDef::kRgbWithAlpha, 64},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -324,6 +465,53 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
             EXPECT_EQ(qAlpha(picture.pixel(0, 0)), c.opaque ? 255 : 0);
         }
     }
+}
+
+TEST_F(ImageFiles, TellsTheResolutionAndDrawsThePictureAsTheFileStoresThem)
+{
+    project.writePicture("Colour.jpg", Project::Pixels::kColour);
+    // Centimetres as the unit, and a density of 0 for each side.
+    constexpr std::size_t kUnitInJfif = 7;
+    std::string bytes = project.read("Colour.jpg");
+    const std::size_t jfif = bytes.find("JFIF");
+    ASSERT_NE(jfif, std::string::npos);
+    bytes.replace(jfif + kUnitInJfif, 5, std::string("\x02\0\0\0\0", 5));
+    project.write("No density.jpg", bytes);
+    {
+        ASSERT_TRUE(korvel::images::startLibrary());
+        const korvel::images::Image stored(vips_image_new_from_file(project.utf8Path("Colour.jpg").c_str(), nullptr));
+        VipsImage* turned = nullptr;
+        ASSERT_EQ(vips_copy(stored.get(), &turned, nullptr), 0);
+        const korvel::images::Image owned(turned);
+        vips_image_set_int(turned, VIPS_META_ORIENTATION, 6);
+        ASSERT_EQ(vips_image_write_to_file(turned, project.utf8Path("Turned.jpg").c_str(), nullptr), 0);
+    }
+    const Read noDensity = read("No density.jpg");
+    ASSERT_TRUE(noDensity.facts);
+    EXPECT_FALSE(noDensity.facts->resolution);
+    // A quarter turn in its metadata: the facts are its stored size, and so is the picture that the canvas fits to
+    // them.
+    const Read turned = read("Turned.jpg");
+    ASSERT_TRUE(turned.facts);
+    EXPECT_EQ(turned.facts->pixels[0], 64);
+    EXPECT_EQ(turned.facts->pixels[1], 48);
+    for (const QImage& picture : {turned.check.picture, turned.picture})
+        EXPECT_EQ(picture.size(), QSize(8, 6));
+}
+
+TEST_F(ImageFiles, SaysThatNoInstalledReaderReadsAListedTypeAndThatAnotherFileIsDamaged)
+{
+    project.write("Terrain.dem", "     1 elevation model of a hill");
+    project.write("Broken.png", "not a picture");
+    project.writeDrawing("Main.dwg", R"("images": [{"name": "Terrain", "path": "./Terrain.dem"},
+                                                   {"name": "Broken", "path": "./Broken.png"}])");
+    openFile("Main.dwg");
+    const std::string printed = kvutToUtf8(frontend.printed);
+    EXPECT_NE(printed.find("\"Terrain\" is not loaded: no installed image reader reads DEM rasters."),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("\"Broken\" is not loaded: the file is damaged or of another kind."), std::string::npos)
+        << printed;
 }
 
 TEST_F(ImageFiles, MakesThePictureOfTheSizeAskedForFromTheCheckingPass)

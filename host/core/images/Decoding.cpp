@@ -76,16 +76,14 @@ bool computed(VipsImage* image, const std::function<void(VipsRegion*)>& take = {
 
 constexpr int kGreyWithAlpha = 2;
 
-// The forms that files mostly store, which Qt holds as they are: 8-bit grey, grey with alpha, RGB and RGBA, upright.
+// The forms that files mostly store, which Qt holds as they are: 8-bit grey, grey with alpha, RGB and RGBA.
 bool isOfCommonForm(VipsImage* image)
 {
-    constexpr int kUpright = 1;
     const int bands = vips_image_get_bands(image);
     const VipsInterpretation interpretation = vips_image_get_interpretation(image);
     return vips_image_get_format(image) == VIPS_FORMAT_UCHAR && bands >= 1 && bands <= kRgbaBands &&
            (interpretation == VIPS_INTERPRETATION_sRGB || interpretation == VIPS_INTERPRETATION_B_W) &&
-           (bands > kGreyWithAlpha) == (interpretation == VIPS_INTERPRETATION_sRGB) &&
-           numberOf(image, VIPS_META_ORIENTATION) <= kUpright;
+           (bands > kGreyWithAlpha) == (interpretation == VIPS_INTERPRETATION_sRGB);
 }
 
 // The pixels of an image of a common form, without a further step of the library; null when one does not decode.
@@ -111,7 +109,8 @@ QImage pictureOfCommonForm(VipsImage* image)
 }
 
 // The library's image in a common form, as the canvas draws it: RGBA, unless it is already of such a form; null when
-// it has no way there. `image` may stream: nothing is read but to turn it as the file says.
+// it has no way there. `image` may stream. It stays as stored, never turned as its metadata says: its facts are the
+// stored size, and the canvas fits the picture to them.
 Image inCommonForm(VipsImage* source)
 {
     Image image(VIPS_IMAGE(g_object_ref(source)));
@@ -128,14 +127,7 @@ Image inCommonForm(VipsImage* source)
         image = step(image, vips_bandjoin_const1, kOpaque);
     if (image && vips_image_get_bands(image.get()) > kRgbaBands)
         image = step(image, vips_extract_band, 0, "n", kRgbaBands);
-    image = step(image, vips_cast_uchar);
-    // Turned as the file says only once it is small and in memory: a streaming image is read in order, once.
-    constexpr int kUpright = 1;
-    if (image && numberOf(image.get(), VIPS_META_ORIENTATION) > kUpright) {
-        image = Image(vips_image_copy_memory(image.get()));
-        image = step(image, vips_autorot);
-    }
-    return image;
+    return step(image, vips_cast_uchar);
 }
 
 // Shrinks the streaming image by the whole factor that leaves it no shorter than `side`, reading every one of its
@@ -182,6 +174,9 @@ Decoded throughLibrary(const std::string& fileName, const Decoder& decoder, int 
     if (!startLibrary())
         return refused(kUnreadable);
     const LoaderWarnings warnings;
+    // Some decoders report an error and carry on, filling in what they could not read: a JPEG 2000 whose codestream
+    // they refuse comes out black, a JPEG tile that ends early grey.
+    vips_error_clear();
     Image image = opened(decoder.format, fileName, true);
     if (!image) {
         vips_error_clear();
@@ -192,8 +187,9 @@ Decoded throughLibrary(const std::string& fileName, const Decoder& decoder, int 
     Decoded decoded;
     // The loader tells its warnings as it closes, with the last image that it feeds.
     const bool read = readWhole(std::move(image), side, decoded.picture);
+    const bool reported = tellOfDamage(vips_error_buffer());
     vips_error_clear();
-    if (!read || warnings.tellOfMissingData())
+    if (!read || reported || warnings.tellOfMissingData())
         return refused(kDamaged);
     decoded.decodes = true;
     return decoded;
@@ -243,21 +239,43 @@ QImage pictureFromMagick(::Image* image, int side, ExceptionInfo* exception)
     return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// ImageMagick's coder is told the format, so that no guess of its own can take a file for another. Errors that it
-// meets after the image is made, such as the data ending early, it reports beside the image: they make it damaged.
-Decoded throughMagick(const std::string& fileName, const Decoder& decoder, int side, bool strictly)
+// The coders that ImageMagick may use, each told the format of the file: raster formats alone.
+constexpr std::string_view kMagickRasters[] = {"BMP", "CALS", "DDS", "DIB", "GIF", "PCX", "PICT", "PSD", "TGA", "XBM"};
+
+// The coders that only warn where they leave a picture undecoded: a PSD's merged image whose compression they do not
+// know, a CALS scan whose fax lines do not fit its width.
+constexpr std::string_view kCodersThatWarnOfDamage[] = {"CALS", "PSD"};
+
+using MagickException = std::unique_ptr<ExceptionInfo, MagickExceptionDeleter>;
+using MagickRequest = std::unique_ptr<ImageInfo, MagickInfoDeleter>;
+
+// The request to read the first image of the file with that coder, which is named in front of the file's name so that
+// no guess of ImageMagick's own can take the file for another; null when the coder may not read it.
+MagickRequest requestFor(const std::string& fileName, const std::string& coder)
 {
+    const std::string named = coder + ':' + fileName;
+    if (!isMagickRaster(coder) || named.size() >= MaxTextExtent)
+        return {};
     startMagick();
-    const std::string named = decoder.format + ':' + fileName;
-    const std::unique_ptr<ExceptionInfo, MagickExceptionDeleter> exception(AcquireExceptionInfo());
-    const std::unique_ptr<ImageInfo, MagickInfoDeleter> info(AcquireImageInfo());
-    if (named.size() >= MaxTextExtent)
-        return refused(kUnreadable);
+    MagickRequest info(AcquireImageInfo());
     std::copy(named.begin(), named.end(), info->filename);
     info->filename[named.size()] = '\0';
     info->number_scenes = 1;
+    return info;
+}
+
+// Errors that the coder meets after the image is made, such as the data ending early, it reports beside the image:
+// they make it damaged.
+Decoded throughMagick(const std::string& fileName, const Decoder& decoder, int side, bool strictly)
+{
+    const MagickRequest info = requestFor(fileName, decoder.format);
+    if (!info)
+        return refused(kUnreadable);
+    const MagickException exception(AcquireExceptionInfo());
     const MagickImage image(ReadImage(info.get(), exception.get()));
-    if (!image || (strictly && exception->severity >= ErrorException))
+    const bool warnsOfDamage = std::find(std::begin(kCodersThatWarnOfDamage), std::end(kCodersThatWarnOfDamage),
+                                         decoder.format) != std::end(kCodersThatWarnOfDamage);
+    if (!image || (strictly && exception->severity >= (warnsOfDamage ? WarningException : ErrorException)))
         return refused(kDamaged);
     if (strictly &&
         !fillsItsHeader(decoder, static_cast<long long>(image->columns), static_cast<long long>(image->rows)))
@@ -286,6 +304,38 @@ Decoded throughQt(const std::string& fileName, const Decoder& decoder, int side,
 }
 
 } // namespace
+
+bool isMagickRaster(const std::string& coder)
+{
+    return std::find(std::begin(kMagickRasters), std::end(kMagickRasters), coder) != std::end(kMagickRasters);
+}
+
+std::optional<CoderHeader> headerThroughCoder(const std::string& fileName, const std::string& coder)
+{
+    const MagickRequest info = requestFor(fileName, coder);
+    if (!info)
+        return std::nullopt;
+    const MagickException exception(AcquireExceptionInfo());
+    const MagickImage image(PingImage(info.get(), exception.get()));
+    if (!image || exception->severity >= ErrorException || image->columns == 0 || image->rows == 0)
+        return std::nullopt;
+    CoderHeader header{.width = static_cast<int>(image->columns),
+                       .height = static_cast<int>(image->rows),
+                       .sampleBits = static_cast<int>(image->depth),
+                       .withAlpha = image->matte != MagickFalse,
+                       .grey = image->colorspace == GRAYColorspace,
+                       .cmyk = image->colorspace == CMYKColorspace};
+    header.palette = image->storage_class == PseudoClass && image->colors > 0 && !header.grey;
+    header.channels = (header.cmyk ? 4 : header.grey || header.palette ? 1 : 3) + (header.withAlpha ? 1 : 0);
+    // The coders keep the numbers of a resolution that the file leaves without a unit; such a file states none.
+    if ((image->units == PixelsPerInchResolution || image->units == PixelsPerCentimeterResolution) &&
+        image->x_resolution > 0 && image->y_resolution > 0) {
+        header.across = image->x_resolution;
+        header.down = image->y_resolution;
+        header.perCentimetre = image->units == PixelsPerCentimeterResolution;
+    }
+    return header;
+}
 
 std::string textOf(const Decoder& decoder)
 {
@@ -340,7 +390,8 @@ QImage decodePicture(const std::string& fileName, const std::string& decoderText
         return {};
     // The library shrinks what it can while it loads, a JPEG by a whole factor as it decodes.
     VipsImage* made = nullptr;
-    Image picture(vips_thumbnail(fileName.c_str(), &made, side, "height", side, "size", VIPS_SIZE_DOWN, nullptr) == 0
+    Image picture(vips_thumbnail(fileName.c_str(), &made, side, "height", side, "size", VIPS_SIZE_DOWN, "no_rotate",
+                                 TRUE, nullptr) == 0
                       ? made
                       : nullptr);
     picture = picture ? inCommonForm(picture.get()) : Image();

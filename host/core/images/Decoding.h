@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <optional>
 #include <string>
 
 namespace korvel::images {
@@ -22,6 +23,26 @@ struct Decoder {
 std::string textOf(const Decoder& decoder);
 // An empty or unknown text gives no format, which decodes nothing.
 Decoder decoderOf(const std::string& text);
+
+// Whether ImageMagick may read files with the coder of that name: only raster formats that it is always told, never
+// one that it would pick from a file's name or content, and none that runs a script or draws from other files.
+bool isMagickRaster(const std::string& coder);
+
+// What ImageMagick's coder reads of a file's header alone, when it is told the format.
+struct CoderHeader {
+    int width = 0;
+    int height = 0;
+    int sampleBits = 0; // Of each channel, or of a palette's index.
+    int channels = 0;   // Alpha included.
+    bool withAlpha = false;
+    bool palette = false;
+    bool grey = false;
+    bool cmyk = false;
+    double across = 0, down = 0; // Pixels per inch or centimetre; 0 when the file states none.
+    bool perCentimetre = false;
+};
+// None when the coder cannot read it, or may not.
+std::optional<CoderHeader> headerThroughCoder(const std::string& fileName, const std::string& coder);
 
 struct Decoded {
     bool decodes = false;

@@ -3,6 +3,7 @@
 #include "core/images/Decoding.h"
 #include "core/images/Library.h"
 
+#include <openexr.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -52,8 +53,12 @@ Organization colourOf(bool withAlpha, Organization plain)
     return withAlpha ? static_cast<Organization>(plain + 1) : plain;
 }
 
+// The library's own format keeps the metadata of the file that it was made from, a palette's bits too, but stores
+// the pixels as they are.
+constexpr std::string_view kOwnFormatLoader = "vipsload";
+
 // What the library tells of any image it reads. Palettes and sub-byte samples it widens; see the refinements below.
-StoredImage factsOf(VipsImage* image)
+StoredImage factsOf(VipsImage* image, const std::string& loader)
 {
     StoredImage facts;
     facts.pixels = {1.0 * vips_image_get_width(image), 1.0 * vips_image_get_height(image)};
@@ -82,14 +87,17 @@ StoredImage factsOf(VipsImage* image)
     default:
         facts.organization = bands <= 2 ? KvDbRasterImageDef::kGreyscale : KvDbRasterImageDef::kOtherColour;
     }
-    if (const int indexBits = numberOf(image, "palette-bit-depth"); indexBits > 0) {
+    if (const int indexBits = numberOf(image, "palette-bit-depth"); indexBits > 0 && loader != kOwnFormatLoader) {
         facts.organization = KvDbRasterImageDef::kPalette;
         facts.depth = indexBits;
     }
 
-    // The loaders give a default resolution to a file that states none, and name a unit only for one that does.
+    // The loaders give a default resolution to a file that states none, and name a unit only for one that does. A
+    // JFIF may name a unit beside a density of 0, which states none either.
     const std::string unit = textOf(image, "resolution-unit");
     const double across = vips_image_get_xres(image), down = vips_image_get_yres(image);
+    if (across <= 0 || down <= 0)
+        return facts;
     if (unit == "in")
         facts.resolution = {{across * kMillimetresPerInch, down * kMillimetresPerInch}, KvDbRasterImageDef::kInches};
     else if (unit == "cm")
@@ -98,10 +106,10 @@ StoredImage factsOf(VipsImage* image)
     return facts;
 }
 
-// The library's own loaders are named after their formats: "pngload" reads PNG.
-KvString fileTypeOf(VipsImage* image)
+// The library's own loaders are named after their formats: "pngload" reads PNG. The loader that read the file names
+// it, not the metadata that the file carries: the library's own format keeps that of the file it was made from.
+KvString fileTypeOf(std::string loader)
 {
-    std::string loader = textOf(image, "vips-loader");
     if (loader.ends_with("load"))
         loader.resize(loader.size() - 4);
     return inCapitals(KvString(loader.begin(), loader.end()));
@@ -218,6 +226,39 @@ void refineFromTiff(const std::string& fileName, StoredImage& facts)
                                                        : KvDbRasterImageDef::kInches};
 }
 
+// The OpenEXR loader gives every file four channels of floats; the file's header tells which channels it stores, of
+// half floats, floats or whole numbers.
+constexpr std::string_view kExrLoader = "openexrload";
+
+void refineFromExr(const std::string& fileName, StoredImage& facts)
+{
+    exr_context_initializer_t init = EXR_DEFAULT_CONTEXT_INITIALIZER;
+    init.error_handler_fn = [](exr_const_context_t, exr_result_t, const char*) {};
+    exr_context_t context = nullptr;
+    if (exr_start_read(&context, fileName.c_str(), &init) != EXR_ERR_SUCCESS) {
+        exr_finish(&context);
+        return;
+    }
+    const exr_attr_chlist_t* channels = nullptr;
+    if (exr_get_channels(context, 0, &channels) == EXR_ERR_SUCCESS && channels && channels->num_channels > 0) {
+        constexpr int kHalfBits = 16, kFullBits = 32;
+        bool colour = false, alpha = false;
+        facts.depth = 0;
+        for (int channel = 0; channel < channels->num_channels; ++channel) {
+            const exr_attr_chlist_entry_t& entry = channels->entries[channel];
+            facts.depth += entry.pixel_type == EXR_PIXEL_HALF ? kHalfBits : kFullBits;
+            // A layer's channels are named after it: "diffuse.R".
+            const std::string_view name(entry.name.str, static_cast<std::size_t>(entry.name.length));
+            const std::string_view last =
+                name.substr(name.rfind('.') == std::string_view::npos ? 0 : name.rfind('.') + 1);
+            colour |= last == "R" || last == "G" || last == "B" || last == "RY" || last == "BY";
+            alpha |= last == "A";
+        }
+        facts.organization = colour ? colourOf(alpha, KvDbRasterImageDef::kRgb) : KvDbRasterImageDef::kGreyscale;
+    }
+    exr_finish(&context);
+}
+
 // The loaders that read what is no picture: documents and drawings that the library renders, and tables of numbers.
 // Every other loader of the library's own reads its header without decoding a pixel.
 constexpr std::string_view kNoPictureLoaders[] = {"pdfload", "svgload", "csvload", "matrixload"};
@@ -264,8 +305,8 @@ std::optional<StoredImage> headerThroughLibrary(const std::string& fileName, con
     vips_error_clear();
     if (!image)
         return std::nullopt;
-    StoredImage facts = factsOf(image.get());
-    facts.fileType = fileTypeOf(image.get());
+    StoredImage facts = factsOf(image.get(), loader);
+    facts.fileType = fileTypeOf(loader);
     // The JPEG and TIFF loaders read the resolution that the file stores (and a PNG's is read again below); the others
     // state their defaults, with a unit that they may take from metadata whose numbers they leave aside.
     if (loader != "jpegload" && loader != "tiffload")
@@ -274,6 +315,8 @@ std::optional<StoredImage> headerThroughLibrary(const std::string& fileName, con
         refineFromPng(fileName, facts);
     else if (loader == "tiffload")
         refineFromTiff(fileName, facts);
+    else if (loader == kExrLoader)
+        refineFromExr(fileName, facts);
     return facts;
 }
 
@@ -471,8 +514,110 @@ bool isIcon(const LeadingBytes& bytes)
            bytes[3] == 0 && littleEndian(bytes, 4, 2) > 0;
 }
 
+// The image that an icon's or a cursor's first entry holds, which is the one that is decoded: a bitmap's header
+// without the file's, or a PNG. Qt widens its pixels, so its own header tells its depth.
+void refineFromIconEntry(const std::string& fileName, const LeadingBytes& bytes, StoredImage& facts)
+{
+    constexpr std::size_t kImageOffsetAt = 18, kBitCountAt = 14, kPngColourTypeAt = 25, kPngBitDepthAt = 24;
+    constexpr std::string_view kPngSignature = "\x89PNG";
+    if (bytes.size() < kImageOffsetAt + 4)
+        return;
+    std::ifstream file(fileName, std::ios::binary);
+    LeadingBytes entry(kPngColourTypeAt + 1);
+    file.seekg(littleEndian(bytes, kImageOffsetAt, 4));
+    if (!file.read(reinterpret_cast<char*>(entry.data()), static_cast<std::streamsize>(entry.size())))
+        return;
+    if (std::equal(kPngSignature.begin(), kPngSignature.end(), entry.begin())) {
+        const int bitDepth = entry[kPngBitDepthAt], colourType = entry[kPngColourTypeAt];
+        const bool withAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0;
+        if (colourType == PNG_COLOR_TYPE_PALETTE)
+            facts.organization = KvDbRasterImageDef::kPalette, facts.depth = bitDepth;
+        else if ((colourType & PNG_COLOR_MASK_COLOR) != 0)
+            facts.organization = colourOf(withAlpha, KvDbRasterImageDef::kRgb),
+            facts.depth = (withAlpha ? 4 : 3) * bitDepth;
+        else
+            facts.organization = KvDbRasterImageDef::kGreyscale, facts.depth = (withAlpha ? 2 : 1) * bitDepth;
+        return;
+    }
+    constexpr int kWithAlphaBits = 32;
+    const auto bits = static_cast<int>(littleEndian(entry, kBitCountAt, 2));
+    if (bits <= 0 || bits > kWithAlphaBits)
+        return;
+    facts.depth = bits;
+    facts.organization = bits <= kBitsPerByte ? KvDbRasterImageDef::kPalette
+                                              : colourOf(bits == kWithAlphaBits, KvDbRasterImageDef::kRgb);
+}
+
+// Formats that ImageMagick reads and the library's own loaders do not, known by a signature or else by their names,
+// with the coder that ImageMagick is told to read them with.
+struct CoderFormat {
+    std::wstring_view fileType;
+    std::string_view signature; // Empty for a format that has none.
+    std::wstring_view extensions;
+};
+constexpr CoderFormat kCoderFormats[] = {
+    {L"PSD", "8BPS", L""},
+    {L"DDS", "DDS ", L""},
+    {L"PICT", "", L"PIC,PCT,PICT"},
+    {L"CALS", "", L"CAL,CALS,GP4,MIL,RST"},
+    // A bitmap without its file header; one with it is a BMP.
+    {L"DIB", "", L"DIB"},
+};
+
+const CoderFormat* coderFormatOf(const KvString& path, const LeadingBytes& bytes)
+{
+    const KvString extension = inCapitals(extensionOf(path));
+    for (const CoderFormat& format : kCoderFormats) {
+        if (!format.signature.empty()) {
+            if (bytes.size() >= format.signature.size() &&
+                std::equal(format.signature.begin(), format.signature.end(), bytes.begin()))
+                return &format;
+            continue;
+        }
+        for (const QString& named : QString::fromStdWString(std::wstring(format.extensions)).split(u','))
+            if (!extension.empty() && named.toStdWString() == extension)
+                return &format;
+    }
+    return nullptr;
+}
+
+std::optional<StoredImage> headerThroughCoder(const std::string& fileName, const CoderFormat& format)
+{
+    const std::string coder = kvutToUtf8(KvString(format.fileType));
+    const std::optional<images::CoderHeader> header = images::headerThroughCoder(fileName, coder);
+    if (!header)
+        return std::nullopt;
+    StoredImage facts{.fileType = KvString(format.fileType),
+                      .pixels = {1.0 * header->width, 1.0 * header->height},
+                      .depth = header->sampleBits * (header->palette ? 1 : header->channels)};
+    if (header->palette)
+        facts.organization = KvDbRasterImageDef::kPalette;
+    else if (header->grey)
+        facts.organization = header->sampleBits == 1 && !header->withAlpha ? KvDbRasterImageDef::kBitonal
+                                                                           : KvDbRasterImageDef::kGreyscale;
+    else
+        facts.organization =
+            colourOf(header->withAlpha, header->cmyk ? KvDbRasterImageDef::kCmyk : KvDbRasterImageDef::kRgb);
+    if (header->across > 0 && header->down > 0)
+        facts.resolution = {{header->across, header->down},
+                            header->perCentimetre ? KvDbRasterImageDef::kCentimetres : KvDbRasterImageDef::kInches};
+    facts.loader = textOf(images::Decoder{
+        .reader = images::Decoder::Reader::kMagick, .format = coder, .width = header->width, .height = header->height});
+    return facts;
+}
+
+// A bitmap with a file header is a BMP whatever its name.
+const CoderFormat* coderFormatOf(const KvString& path, const std::string& fileName)
+{
+    const LeadingBytes bytes = leadingBytesOf(fileName);
+    const CoderFormat* format = coderFormatOf(path, bytes);
+    return format && (!format->signature.empty() || !isBmp(bytes)) ? format : nullptr;
+}
+
 std::optional<StoredImage> headerWithoutDecoding(const KvString& path, const std::string& fileName)
 {
+    if (const CoderFormat* format = coderFormatOf(path, fileName))
+        return headerThroughCoder(fileName, *format);
     const LeadingBytes bytes = leadingBytesOf(fileName);
     std::optional<StoredImage> facts;
     // A TGA has no signature, and its first bytes may pass for a PCX's or, true-colour, for a cursor's; its name tells
@@ -481,9 +626,12 @@ std::optional<StoredImage> headerWithoutDecoding(const KvString& path, const std
         facts = bmpHeaderOf(bytes);
     else if (inCapitals(extensionOf(path)) == L"TGA")
         facts = tgaHeaderOf(bytes);
-    else if (isIcon(bytes))
-        return headerThroughQt(path, bytes[2] == kCursor);
-    else if (isPcx(bytes))
+    else if (isIcon(bytes)) {
+        facts = headerThroughQt(path, bytes[2] == kCursor);
+        if (facts)
+            refineFromIconEntry(fileName, bytes, *facts);
+        return facts;
+    } else if (isPcx(bytes))
         facts = pcxHeaderOf(bytes);
     else if (facts = tgaHeaderOf(bytes); !facts)
         return headerThroughQt(path);
@@ -517,8 +665,11 @@ std::optional<StoredImage> readImageHeader(const KvString& path)
     // Documents and drawings that the library renders, a PDF or an SVG, are no pictures, whatever they are named.
     const std::string loader = loaderOf(fileName);
     std::optional<StoredImage> facts;
+    // The library's loaders find some of ImageMagick's formats by their content, and others not at all.
     if (loader == kDecodingLoader)
         facts = headerWithoutDecoding(path, fileName);
+    else if (const CoderFormat* format = loader.empty() ? coderFormatOf(path, fileName) : nullptr)
+        facts = headerThroughCoder(fileName, *format);
     else if (loader == kPortableMapLoader && isPortableMap(fileName))
         facts = headerThroughQt(path);
     else if (!loader.empty() && std::find(std::begin(kNoPictureLoaders), std::end(kNoPictureLoaders), loader) ==

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <sstream>
 #include <string_view>
 
 namespace korvel::images {
@@ -26,13 +27,29 @@ void keepWarning(const gchar*, GLogLevelFlags, const gchar* message, gpointer)
 }
 
 // What the JPEG decoder says, as a warning only, when the data ends or breaks off before the rows that the frame
-// claims: it fills in the rest itself. Its other warnings (extraneous bytes, an unknown revision) leave the pixels
-// whole.
+// claims: it fills in the rest itself. Its other warnings (an unknown revision, stray bytes between segments, which
+// cameras write) leave the pixels whole.
 constexpr std::string_view kMissingDataWarnings[] = {
     "premature end of data segment",
     "Premature end of JPEG file",
     "instead of RST",
 };
+
+// Bytes that the decoder passed over before a restart marker were scan data that it could not place: a marker is
+// missing or out of order, and the rows from there on are guessed. Restart markers are 0xd0 to 0xd7.
+constexpr std::string_view kSkippedBeforeMarker = "extraneous bytes before marker 0xd";
+constexpr char kFirstRestart = '0', kLastRestart = '7';
+
+bool tellsOfMissingData(const std::string& warning)
+{
+    if (std::any_of(std::begin(kMissingDataWarnings), std::end(kMissingDataWarnings),
+                    [&](std::string_view phrase) { return warning.find(phrase) != std::string::npos; }))
+        return true;
+    const std::size_t skipped = warning.find(kSkippedBeforeMarker);
+    const std::size_t digit = skipped + kSkippedBeforeMarker.size();
+    return skipped != std::string::npos && digit < warning.size() && warning[digit] >= kFirstRestart &&
+           warning[digit] <= kLastRestart;
+}
 
 } // namespace
 
@@ -53,10 +70,18 @@ LoaderWarnings::~LoaderWarnings()
 bool LoaderWarnings::tellOfMissingData() const
 {
     const std::scoped_lock lock(warningsGuard);
-    return std::any_of(warnings.begin(), warnings.end(), [](const std::string& warning) {
-        return std::any_of(std::begin(kMissingDataWarnings), std::end(kMissingDataWarnings),
-                           [&](std::string_view phrase) { return warning.find(phrase) != std::string::npos; });
-    });
+    return std::any_of(warnings.begin(), warnings.end(), tellsOfMissingData);
+}
+
+bool tellOfDamage(const std::string& errors)
+{
+    // The JPEG decoder's warnings come here too, under its label, and only some of them tell of damage.
+    constexpr std::string_view kJpegLabel = "VipsJpeg: ";
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && (!line.starts_with(kJpegLabel) || tellsOfMissingData(line)))
+            return true;
+    return false;
 }
 
 // The library is started on the first image, once, so that a drawing without images costs nothing.

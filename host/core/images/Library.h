@@ -48,4 +48,8 @@ public:
     bool tellOfMissingData() const;
 };
 
+// Whether the errors that the loaders reported while they carried on, in the library's words, tell of damage: a
+// decoder that refuses the data fills in the picture all the same.
+bool tellOfDamage(const std::string& errors);
+
 } // namespace korvel::images
