@@ -80,7 +80,8 @@ std::string readText(std::uint32_t bytes)
     return readAll(text.data(), bytes) ? text : std::string();
 }
 
-// A library that aborts after an allocation fails still tells the host why the check ended.
+// A library that aborts or traps after an allocation fails, or crashes on the null pointer that it did not expect,
+// still tells the host why the check ended.
 void onAbort(int)
 {
     static constexpr protocol::Reply kOutOfMemory{.result = protocol::Result::kOutOfMemory};
@@ -160,7 +161,13 @@ void setLimits()
     ::setrlimit(RLIMIT_AS, &memory);
     startShare();
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reports crashes itself, and ends a check past its share before any allocation fails.
     std::signal(SIGABRT, onAbort);
+#else
+    for (const int fatal : {SIGABRT, SIGILL, SIGTRAP, SIGSEGV, SIGBUS, SIGFPE})
+        std::signal(fatal, onAbort);
+#endif
 }
 
 // Takes memory in pieces, touching each, until none is left or the host ends the process.

@@ -324,6 +324,39 @@ TEST_F(ImageCheck, AHeaderThatClaimsTooManyPixelsIsRefusedBeforeAnyDecode)
     EXPECT_EQ(korvel::images::checkerCount(), 0);
 }
 
+// Files whose decoders start threads and hold large buffers, where a limit of address space once made their verdicts
+// hang on what the checker had done before.
+TEST_F(ImageCheck, TheSameFileGetsTheSameVerdictAtEveryCheckWhateverIsCheckedBesideIt)
+{
+    constexpr int kChecks = 3;
+    const struct {
+        const char* fixture;
+        Outcome outcome;
+        const wchar_t* reason;
+    } cases[] = {
+        {"Large.jxl", Outcome::kDecodes, L""},     // 4000 × 4000.
+        {"Animated.webp", Outcome::kDecodes, L""}, // Two frames of 6000 × 6000.
+        // 9999 × 10001, within the pixels that are checked; its decoder needs more than a check's share.
+        {"Vast.jxl", Outcome::kOutOfMemory, L"checking it needs more memory than a check may take"},
+    };
+    project.writeImage("Sound.png");
+    const korvel::images::CheckJob sound = jobFor("Sound.png");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        project.copyFixture(std::string("images/") + c.fixture, c.fixture);
+        korvel::images::CheckJob job = jobFor(c.fixture);
+        for (int check = 0; check < kChecks; ++check) {
+            job.pictureSide = check % 2 == 0 ? 0 : korvel::images::loadPictureSide(1);
+            for (const korvel::images::Verdict& verdict : korvel::images::checkImages({job, sound, job})) {
+                if (verdict.outcome == Outcome::kDecodes && verdict.reason.empty())
+                    continue;
+                EXPECT_EQ(verdict.outcome, c.outcome);
+                EXPECT_EQ(verdict.reason, c.reason);
+            }
+        }
+    }
+}
+
 // A square 8-bit run-length BMP of many pixels in a small file: each row a few runs of one index.
 std::string vastBitmap(unsigned kSide)
 {
