@@ -315,17 +315,16 @@ QString Walk::killChecker()
     if (checkers.empty())
         return {};
     const pid_t pid = m_dice.oneOf(checkers);
-    if (m_rows.isEmpty() || !m_palette["enabled"].toBool() || m_dice.percent(50)) {
+    if (m_rows.isEmpty() || !m_palette["enabled"].toBool() || !korvel::currentPrompt().empty() || m_dice.percent(50)) {
         ::kill(pid, SIGKILL);
         return "kill an idle checker";
     }
     // In so few milliseconds the id of a checker that ended meanwhile cannot have gone to another process.
-    std::thread killer([pid, delay = std::chrono::milliseconds(m_dice.below(kMostDelayMs))] {
+    const std::jthread killer([pid, delay = std::chrono::milliseconds(m_dice.below(kMostDelayMs))] {
         std::this_thread::sleep_for(delay);
         ::kill(pid, SIGKILL);
     });
     step({"menu", QJsonArray{}, "Reload All"});
-    killer.join();
     return "kill a checker during Reload All";
 }
 
