@@ -37,11 +37,12 @@ enum class Task : std::uint8_t {
     kPicture,       // Send a picture no longer than the side, decoded as cheaply as the format allows.
     kLearnAndCheck, // Read the header, send its facts, and then check the pixels as kCheck does.
     kLearn,         // Read the header and send its facts, then end as a check that decodes does.
-    // Misbehaviours that only tests ask for, to see a checker replaced: never answer, end at once, or take memory
-    // until stopped.
+    // Misbehaviours that only tests ask for, to see a checker replaced: never answer, end at once, take memory until
+    // stopped, or keep some memory after a check that decodes, as a library's leak would.
     kHang,
     kDie,
     kSwell,
+    kLeak,
 };
 
 struct Request {
@@ -59,6 +60,7 @@ enum class Result : std::uint8_t {
     kFacts,       // What the header says, as the reason's bytes: a Facts record, then the file type and the loader.
     kNoImage,     // The header is no image's.
     kTooLarge,    // The header claims more pixels than can be checked.
+    kOutOfDisk,   // The library needed more disk for its pixels than the checker's share.
 };
 
 // The header's facts, as the host keeps them. The texts are UTF-8.

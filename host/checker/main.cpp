@@ -1,6 +1,10 @@
 // The checking process: it decodes the image files that the host asks about, one after the other, under a limit of
 // memory, so that a file that hangs, crashes or swells the image library takes only this process with it. The host
 // limits each request's time, and ends this process when it overruns. It exits when its input closes.
+//
+// The memory limit is a count of what the allocator holds, taken at each allocation, so that a check may hold the same
+// share whatever address space the library's threads reserve; an address-space limit far above it only stops what
+// bypasses the allocator.
 #include "checker/Protocol.h"
 #include "core/images/Checkers.h"
 #include "core/images/Decoding.h"
@@ -11,14 +15,21 @@
 #include <QFile>
 #include <QImage>
 
+#include <magick/MagickCore.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fstream>
+#include <malloc.h>
+#include <pthread.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,8 +42,10 @@ constexpr int kFromHost = STDIN_FILENO;
 // is never taken for a reply.
 int toHost = STDOUT_FILENO;
 
-// Set when an allocation fails, so that a decode that fails for want of memory is not called damaged.
+// Set when an allocation fails, so that a decode that fails for want of memory is not called damaged; and when the
+// library's pixel cache finds no room on the disk, for the same reason.
 std::atomic<bool> allocationFailed = false;
+std::atomic<bool> diskRefused = false;
 
 bool readAll(void* into, std::size_t bytes)
 {
@@ -67,7 +80,8 @@ std::string readText(std::uint32_t bytes)
     return readAll(text.data(), bytes) ? text : std::string();
 }
 
-// A library that aborts after an allocation fails still tells the host why the check ended.
+// A library that aborts or traps after an allocation fails, or crashes on the null pointer that it did not expect,
+// still tells the host why the check ended.
 void onAbort(int)
 {
     static constexpr protocol::Reply kOutOfMemory{.result = protocol::Result::kOutOfMemory};
@@ -90,7 +104,7 @@ namespace {
 
 // What the sanitizer's allocator holds for the process, past which a check ends as one out of memory; 0 before the
 // limits are set.
-std::size_t mostAllocated = 0;
+std::atomic<std::size_t> mostAllocated = 0;
 
 void onAllocation(const volatile void*, std::size_t)
 {
@@ -100,12 +114,28 @@ void onAllocation(const volatile void*, std::size_t)
     (void)!::write(toHost, &kOutOfMemory, sizeof kOutOfMemory);
     ::_exit(EXIT_FAILURE);
 }
+
+// Each check may take its share beyond what the process holds when it begins.
+void startShare()
+{
+    mostAllocated = __sanitizer_get_current_allocated_bytes() + protocol::kMemoryPerCheck;
+}
 #else
+// What the allocator holds for the process, counted at each call, and past which an allocation is refused; 0 before
+// the limits are set. Signed: a block that the dynamic loader took before these functions were bound is freed here.
+std::atomic<long long> heldBytes = 0;
+std::atomic<long long> mostHeld = 0;
+
 std::size_t addressSpace()
 {
     std::size_t pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+void startShare()
+{
+    mostHeld = heldBytes + static_cast<long long>(protocol::kMemoryPerCheck);
 }
 #endif
 
@@ -120,14 +150,24 @@ void setLimits()
     // AddressSanitizer reserves far more address space than it uses, so no address-space limit can bound a check; its
     // allocator counts what is held instead, at once, where the host's watch of resident memory looks only now and
     // then.
-    mostAllocated = __sanitizer_get_current_allocated_bytes() + protocol::kMemoryPerCheck;
+    startShare();
     __sanitizer_install_malloc_and_free_hooks(onAllocation, nullptr);
 #else
-    const std::size_t most = addressSpace() + protocol::kMemoryPerCheck;
+    // Each thread would otherwise reserve an arena of its own, which holds freed memory beyond a check's needs.
+    mallopt(M_ARENA_MAX, 1);
+    constexpr std::size_t kAddressSpacePerShare = 8;
+    const std::size_t most = addressSpace() + kAddressSpacePerShare * protocol::kMemoryPerCheck;
     const rlimit memory{most, most};
     ::setrlimit(RLIMIT_AS, &memory);
+    startShare();
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reports crashes itself, and ends a check past its share before any allocation fails.
     std::signal(SIGABRT, onAbort);
+#else
+    for (const int fatal : {SIGABRT, SIGILL, SIGTRAP, SIGSEGV, SIGBUS, SIGFPE})
+        std::signal(fatal, onAbort);
+#endif
 }
 
 // Takes memory in pieces, touching each, until none is left or the host ends the process.
@@ -144,12 +184,32 @@ bool swell()
     return reply(protocol::Result::kOutOfMemory);
 }
 
+// Keeps memory that is never freed, as a library's leak would, and decodes nothing.
+bool leak()
+{
+    constexpr std::size_t kLeaked = std::size_t{96} << 20;
+    void* kept = std::malloc(kLeaked);
+    if (!kept)
+        return reply(protocol::Result::kOutOfMemory);
+    std::memset(kept, 1, kLeaked);
+    return reply(protocol::Result::kDecodes);
+}
+
+// A decode that fails because a limit refused it says which limit, never that the file is damaged.
+protocol::Result failureOf()
+{
+    if (allocationFailed)
+        return protocol::Result::kOutOfMemory;
+    return diskRefused ? protocol::Result::kOutOfDisk : protocol::Result::kDamaged;
+}
+
 bool check(const std::string& fileName, const std::string& loader, int side)
 {
     const Decoded decoded = decodeWhole(fileName, loader, side);
     if (decoded.decodes)
         return reply(protocol::Result::kDecodes, {}, decoded.picture);
-    return reply(allocationFailed ? protocol::Result::kOutOfMemory : protocol::Result::kDamaged, decoded.why);
+    const protocol::Result result = failureOf();
+    return reply(result, result == protocol::Result::kDamaged ? decoded.why : std::string());
 }
 
 // The host learns the header from here, so that it need not read it itself; a check's time starts after it.
@@ -171,6 +231,8 @@ bool learn(const std::string& fileName, bool andCheck, int side)
 bool answer(const protocol::Request& request, const std::string& fileName, const std::string& loader)
 {
     allocationFailed = false;
+    diskRefused = false;
+    startShare();
     switch (request.task) {
     case protocol::Task::kCheck:
         return check(fileName, loader, request.side);
@@ -182,7 +244,7 @@ bool answer(const protocol::Request& request, const std::string& fileName, const
         const QImage picture = decodePicture(fileName, loader, request.side);
         if (!picture.isNull())
             return reply(protocol::Result::kDecodes, {}, picture);
-        return reply(allocationFailed ? protocol::Result::kOutOfMemory : protocol::Result::kDamaged);
+        return reply(failureOf());
     }
     case protocol::Task::kHang:
         for (;;)
@@ -191,41 +253,164 @@ bool answer(const protocol::Request& request, const std::string& fileName, const
         std::abort();
     case protocol::Task::kSwell:
         return swell();
+    case protocol::Task::kLeak:
+        return leak();
     }
     return false;
 }
 
 } // namespace
 
+// ImageMagick asks for its pixel cache's room on disk here; a refusal is the checker's share, not the file.
+extern "C" MagickBooleanType AcquireMagickResource(const ResourceType type, const MagickSizeType size)
+{
+    using Acquire = MagickBooleanType (*)(ResourceType, MagickSizeType);
+    static const auto library = reinterpret_cast<Acquire>(::dlsym(RTLD_NEXT, "AcquireMagickResource"));
+    const MagickBooleanType granted = library ? library(type, size) : MagickFalse;
+    if (granted == MagickFalse && type == DiskResource)
+        diskRefused = true;
+    return granted;
+}
+
+// A thread that cannot be made for want of memory fails a decode as an allocation does.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*run)(void*),
+                              void* argument) noexcept
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto library = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    const int failed = library ? library(thread, attributes, run, argument) : EAGAIN;
+    if (failed == EAGAIN || failed == ENOMEM)
+        allocationFailed = true;
+    return failed;
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
-// Every allocation of the process passes here, to note one that fails. AddressSanitizer has allocators of its own.
+// Every allocation of the process passes here, to count what the allocator holds and to refuse what a check may not
+// take. AddressSanitizer has allocators of its own, and counts for itself.
 extern "C" {
 void* __libc_malloc(std::size_t bytes) noexcept;
 void* __libc_calloc(std::size_t count, std::size_t bytes) noexcept;
 void* __libc_realloc(void* block, std::size_t bytes) noexcept;
+void __libc_free(void* block) noexcept;
+void* __libc_memalign(std::size_t alignment, std::size_t bytes) noexcept;
+void* __libc_valloc(std::size_t bytes) noexcept;
+void* __libc_pvalloc(std::size_t bytes) noexcept;
+}
 
-void* malloc(std::size_t bytes) noexcept
+namespace {
+
+long long usable(void* block)
 {
-    void* block = __libc_malloc(bytes);
-    if (!block)
+    return block ? static_cast<long long>(malloc_usable_size(block)) : 0;
+}
+
+// False, and the failure noted, when the bytes would take the process past its share.
+bool mayTake(std::size_t bytes)
+{
+    const long long most = mostHeld.load(std::memory_order_relaxed);
+    if (most == 0 || heldBytes.load(std::memory_order_relaxed) + static_cast<long long>(bytes) <= most)
+        return true;
+    allocationFailed = true;
+    errno = ENOMEM;
+    return false;
+}
+
+void* taken(void* block)
+{
+    if (block)
+        heldBytes.fetch_add(usable(block), std::memory_order_relaxed);
+    else
         allocationFailed = true;
     return block;
+}
+
+} // namespace
+
+extern "C" {
+void* malloc(std::size_t bytes) noexcept
+{
+    return mayTake(bytes) ? taken(__libc_malloc(bytes)) : nullptr;
 }
 
 void* calloc(std::size_t count, std::size_t bytes) noexcept
 {
-    void* block = __libc_calloc(count, bytes);
-    if (!block)
+    std::size_t total = 0;
+    if (__builtin_mul_overflow(count, bytes, &total) || !mayTake(total)) {
         allocationFailed = true;
-    return block;
+        return nullptr;
+    }
+    return taken(__libc_calloc(count, bytes));
 }
 
 void* realloc(void* block, std::size_t bytes) noexcept
 {
+    const long long before = usable(block);
+    if (bytes > static_cast<std::size_t>(before) && !mayTake(bytes - static_cast<std::size_t>(before)))
+        return nullptr;
     void* moved = __libc_realloc(block, bytes);
-    if (!moved && bytes > 0)
+    if (!moved && bytes > 0) {
         allocationFailed = true;
+        return nullptr;
+    }
+    heldBytes.fetch_add(usable(moved) - before, std::memory_order_relaxed);
     return moved;
+}
+
+void* reallocarray(void* block, std::size_t count, std::size_t bytes) noexcept
+{
+    std::size_t total = 0;
+    if (__builtin_mul_overflow(count, bytes, &total)) {
+        allocationFailed = true;
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return realloc(block, total);
+}
+
+void free(void* block) noexcept
+{
+    heldBytes.fetch_sub(usable(block), std::memory_order_relaxed);
+    __libc_free(block);
+}
+
+void* memalign(std::size_t alignment, std::size_t bytes) noexcept
+{
+    return mayTake(bytes) ? taken(__libc_memalign(alignment, bytes)) : nullptr;
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t bytes) noexcept
+{
+    return memalign(alignment, bytes);
+}
+
+int posix_memalign(void** block, std::size_t alignment, std::size_t bytes) noexcept
+{
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    void* made = memalign(alignment, bytes);
+    if (!made)
+        return ENOMEM;
+    *block = made;
+    return 0;
+}
+
+void* valloc(std::size_t bytes) noexcept
+{
+    return mayTake(bytes) ? taken(__libc_valloc(bytes)) : nullptr;
+}
+
+void* pvalloc(std::size_t bytes) noexcept
+{
+    return mayTake(bytes) ? taken(__libc_pvalloc(bytes)) : nullptr;
+}
+
+// What a library maps for itself bypasses the allocator; one refused for want of memory fails a decode all the same.
+void* mmap(void* at, std::size_t bytes, int protection, int flags, int file, off_t offset) noexcept
+{
+    const long mapped = ::syscall(SYS_mmap, at, bytes, protection, flags, file, offset);
+    if (mapped < 0 && errno == ENOMEM)
+        allocationFailed = true;
+    return mapped < 0 ? MAP_FAILED : reinterpret_cast<void*>(mapped);
 }
 }
 #else
@@ -263,6 +448,8 @@ int main(int argc, char** argv)
         const std::string loader = readText(request.loaderBytes);
         if (!answer(request, fileName, loader))
             return EXIT_FAILURE;
+        // Freed memory goes back to the system between jobs, so that an idle checker holds no more than it needs.
+        malloc_trim(0);
     }
     return EXIT_SUCCESS;
 }

@@ -9,6 +9,7 @@
 #include "core/Selection.h"
 #include "core/SourceWatcher.h"
 #include "core/Variables.h"
+#include "core/images/Checkers.h"
 
 namespace korvel {
 
@@ -17,6 +18,8 @@ void start()
     static bool started = false;
     if (std::exchange(started, true))
         return;
+    // What the image checkers of a host that ended at once left on disk.
+    images::removeLeftoverScratch();
     installHostModules();
     addFileCommands();
     addEditCommands();

@@ -41,8 +41,9 @@ struct CallCounts {
 };
 CallCounts& callCounts();
 
-// Makes the checking process that takes the next image job hang, die, or take memory until it is stopped.
-enum class CheckerFault { kHangs, kDies, kSwells };
+// Makes the checking process that takes the next image job hang, die, take memory until it is stopped, or keep some
+// memory after it decodes.
+enum class CheckerFault { kHangs, kDies, kSwells, kLeaks };
 void misbehaveInNextCheck(CheckerFault fault);
 // Starts checkers from this program instead; the empty name goes back to the host's own.
 void useCheckerProgram(const std::string& program);

@@ -9,10 +9,15 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -24,6 +29,23 @@ using korvel::images::Outcome;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Gone, or a zombie that only its parent's wait would clear.
+bool hasEnded(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
+    std::string id, name, state;
+    return !(status >> id >> name >> state) || state == "Z";
+}
+
+// Lets the event loop run until the condition holds, for at most the seconds given.
+bool eventsUntil(const std::function<bool()>& holds, double mostSeconds)
+{
+    const Clock::time_point start = Clock::now();
+    while (!holds() && secondsSince(start) < mostSeconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return holds();
 }
 
 class ImageCheck : public HostTest {
@@ -73,7 +95,8 @@ TEST_F(ImageCheck, ACheckerThatHangsDiesOrSwellsIsReplacedAndTheNextCheckWorks)
         const wchar_t* reason;
     } cases[] = {
         {korvel::CheckerFault::kHangs, Outcome::kOutOfTime, L"it could not be checked within 3 seconds"},
-        {korvel::CheckerFault::kDies, Outcome::kFailed, L"the image library failed on it, so it is damaged"},
+        // A checker that dies is replaced and the job runs again; only a file that ends a fresh checker too fails.
+        {korvel::CheckerFault::kDies, Outcome::kFailed, L"its check failed: the checking process ended on it twice"},
         {korvel::CheckerFault::kSwells, Outcome::kOutOfMemory, L"checking it needs more memory than a check may take"},
     };
     for (const auto& c : cases) {
@@ -87,6 +110,82 @@ TEST_F(ImageCheck, ACheckerThatHangsDiesOrSwellsIsReplacedAndTheNextCheckWorks)
         EXPECT_EQ(korvel::images::checkImage(job).outcome, Outcome::kDecodes);
     }
     EXPECT_EQ(korvel::images::checkerCount(), 1);
+}
+
+// As the system's memory killer or a person would kill one, while it works on a job or waits for one.
+TEST_F(ImageCheck, ACheckerKilledFromOutsideBusyOrIdleCostsNoVerdict)
+{
+    project.writeImage("Sound.png");
+    const korvel::images::CheckJob job = jobFor("Sound.png");
+    ASSERT_EQ(korvel::images::checkImage(job).outcome, Outcome::kDecodes);
+    ASSERT_EQ(korvel::images::checkerPids().size(), 1);
+
+    // Idle: it is found dead before it is given the next job, which runs once.
+    const pid_t idle = korvel::images::checkerPids().front();
+    ::kill(idle, SIGKILL);
+    ASSERT_TRUE(eventsUntil([&] { return hasEnded(idle); }, 5));
+    korvel::images::takeJobsRunAgain();
+    EXPECT_EQ(korvel::images::checkImage(job).outcome, Outcome::kDecodes);
+    EXPECT_EQ(korvel::images::takeJobsRunAgain(), 0);
+    EXPECT_EQ(std::ranges::count(korvel::images::checkerPids(), idle), 0);
+
+    // Busy: stopped so that it cannot answer, it is given a job at its head and, once every core has one, a second
+    // behind it; then it is killed. Both run again elsewhere.
+    const pid_t busy = korvel::images::checkerPids().front();
+    ::kill(busy, SIGSTOP);
+    std::vector<korvel::images::JobId> jobs;
+    for (unsigned index = 0; index <= std::max(1u, std::thread::hardware_concurrency()); ++index)
+        jobs.push_back(korvel::images::sendJob({.fileName = project.utf8Path("Sound.png"),
+                                                .loader = job.header.loader,
+                                                .timeLimit = korvel::images::protocol::kTimeToOpen}));
+    ::kill(busy, SIGKILL);
+    for (const korvel::images::JobEnd& ended : korvel::images::waitForJobs(jobs)) {
+        EXPECT_EQ(ended.ending, korvel::images::Ending::kReplied);
+        EXPECT_EQ(ended.result, korvel::images::protocol::Result::kDecodes);
+    }
+    EXPECT_EQ(korvel::images::takeJobsRunAgain(), 1);
+    EXPECT_EQ(std::ranges::count(korvel::images::checkerPids(), busy), 0);
+}
+
+TEST_F(ImageCheck, ACheckerThatHasGrownIsReplacedBetweenJobs)
+{
+    project.writeImage("Sound.png");
+    const korvel::images::CheckJob job = jobFor("Sound.png");
+    ASSERT_EQ(korvel::images::checkImage(job).outcome, Outcome::kDecodes);
+    const std::vector<pid_t> first = korvel::images::checkerPids();
+    ASSERT_EQ(first.size(), 1);
+    // A check that keeps nothing leaves the checker as it was.
+    EXPECT_EQ(korvel::images::checkImage(job).outcome, Outcome::kDecodes);
+    EXPECT_EQ(korvel::images::checkerPids(), first);
+
+    // One whose library leaks more than a checker may grow by ends it once the job is done.
+    korvel::misbehaveInNextCheck(korvel::CheckerFault::kLeaks);
+    EXPECT_EQ(korvel::images::checkImage(job).outcome, Outcome::kDecodes);
+    EXPECT_TRUE(korvel::images::checkerPids().empty());
+    EXPECT_TRUE(hasEnded(first.front()));
+    EXPECT_EQ(korvel::images::checkImage(job).outcome, Outcome::kDecodes);
+    ASSERT_EQ(korvel::images::checkerPids().size(), 1);
+    EXPECT_NE(korvel::images::checkerPids(), first);
+}
+
+TEST_F(ImageCheck, IdleCheckersEndAndTheNextCheckStartsThemAgain)
+{
+    constexpr auto kIdle = std::chrono::milliseconds(200);
+    constexpr double kMostSeconds = 10;
+    korvel::images::endIdleCheckersAfter(kIdle);
+    project.writeImage("Sound.png");
+    const korvel::images::CheckJob job = jobFor("Sound.png");
+    EXPECT_EQ(korvel::images::checkImages({job, job, job}).size(), 3);
+    const std::vector<pid_t> first = korvel::images::checkerPids();
+    ASSERT_FALSE(first.empty());
+    // Nothing waits for a job: the event loop alone ends them.
+    EXPECT_TRUE(eventsUntil([] { return korvel::images::checkerCount() == 0; }, kMostSeconds));
+    for (const pid_t pid : first)
+        EXPECT_TRUE(hasEnded(pid)) << pid;
+    EXPECT_EQ(korvel::images::checkImage(job).outcome, Outcome::kDecodes);
+    EXPECT_EQ(korvel::images::checkerCount(), 1);
+    EXPECT_TRUE(eventsUntil([] { return korvel::images::checkerCount() == 0; }, kMostSeconds));
+    korvel::images::endIdleCheckersAfter(std::chrono::seconds(10));
 }
 
 TEST_F(ImageCheck, ARefreshLearnsAHeaderFromACheckerWithinItsLimitAndKeepsItWhileTheFileIsUnchanged)
@@ -225,10 +324,43 @@ TEST_F(ImageCheck, AHeaderThatClaimsTooManyPixelsIsRefusedBeforeAnyDecode)
     EXPECT_EQ(korvel::images::checkerCount(), 0);
 }
 
-// An 8-bit run-length BMP of the most pixels that are checked, in under a megabyte: each row a few runs of one index.
-std::string vastBitmap()
+// Files whose decoders start threads and hold large buffers, where a limit of address space once made their verdicts
+// hang on what the checker had done before.
+TEST_F(ImageCheck, TheSameFileGetsTheSameVerdictAtEveryCheckWhateverIsCheckedBesideIt)
 {
-    constexpr unsigned kSide = 9999, kLongestRun = 255, kFileHeader = 14, kInfo = 40, kColours = 256;
+    constexpr int kChecks = 3;
+    const struct {
+        const char* fixture;
+        Outcome outcome;
+        const wchar_t* reason;
+    } cases[] = {
+        {"Large.jxl", Outcome::kDecodes, L""},     // 4000 × 4000.
+        {"Animated.webp", Outcome::kDecodes, L""}, // Two frames of 6000 × 6000.
+        // 9999 × 10001, within the pixels that are checked; its decoder needs more than a check's share.
+        {"Vast.jxl", Outcome::kOutOfMemory, L"checking it needs more memory than a check may take"},
+    };
+    project.writeImage("Sound.png");
+    const korvel::images::CheckJob sound = jobFor("Sound.png");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        project.copyFixture(std::string("images/") + c.fixture, c.fixture);
+        korvel::images::CheckJob job = jobFor(c.fixture);
+        for (int check = 0; check < kChecks; ++check) {
+            job.pictureSide = check % 2 == 0 ? 0 : korvel::images::loadPictureSide(1);
+            for (const korvel::images::Verdict& verdict : korvel::images::checkImages({job, sound, job})) {
+                if (verdict.outcome == Outcome::kDecodes && verdict.reason.empty())
+                    continue;
+                EXPECT_EQ(verdict.outcome, c.outcome);
+                EXPECT_EQ(verdict.reason, c.reason);
+            }
+        }
+    }
+}
+
+// A square 8-bit run-length BMP of many pixels in a small file: each row a few runs of one index.
+std::string vastBitmap(unsigned kSide)
+{
+    constexpr unsigned kLongestRun = 255, kFileHeader = 14, kInfo = 40, kColours = 256;
     constexpr unsigned kBits = 8, kRunLength = 1;
     std::string row;
     for (unsigned column = 0; column < kSide; column += kLongestRun)
@@ -270,27 +402,107 @@ std::size_t spilledPixelFiles(const std::filesystem::path& folder)
     return count;
 }
 
-TEST_F(ImageCheck, ACheckerEndedAtItsLimitLeavesNoPixelsOnDisk)
-{
-    // A temporary folder of the test's own, which no other program's checks write to, for the checkers it starts.
-    const std::filesystem::path temporary = project.utf8Path("Temporary");
-    std::filesystem::create_directory(temporary);
-    const char* const formerTemporary = std::getenv("TMPDIR");
-    const std::string former = formerTemporary ? formerTemporary : "";
-    ::setenv("TMPDIR", temporary.c_str(), 1);
+// The checkers that a test starts keep their files in a temporary folder of its own, which no other program's checks
+// write to, and ImageMagick holds little of a picture in memory, so that a small picture spills to disk.
+class CheckersOnDisk : public ImageCheck {
+protected:
+    CheckersOnDisk()
+    {
+        std::filesystem::create_directory(temporary);
+        for (auto& [name, value, former] : m_variables) {
+            if (const char* set = std::getenv(name))
+                former = set;
+            ::setenv(name, value.c_str(), 1);
+        }
+    }
 
-    // Its pixels take more than the coder holds in memory, so it keeps them in a file, and the picture made from
-    // there outlasts the time limit.
-    project.write("Vast.bmp", vastBitmap());
-    const korvel::images::CheckJob job = jobFor("Vast.bmp", korvel::images::loadPictureSide(1));
-    ASSERT_EQ(job.header.pixels[0] * job.header.pixels[1], 9999.0 * 9999.0);
+    ~CheckersOnDisk() override
+    {
+        for (const auto& [name, value, former] : m_variables)
+            former ? void(::setenv(name, former->c_str(), 1)) : void(::unsetenv(name));
+    }
+
+    // A bitmap whose pixel cache takes about that much of a checker's share of the disk.
+    korvel::images::CheckJob bitmapOfShare(double share, const std::string& file)
+    {
+        // ImageMagick keeps a colour and an index of 16 bits a channel for each pixel of a palette image.
+        constexpr double kCacheBytesPerPixel = 10;
+        const auto side = static_cast<unsigned>(
+            std::sqrt(share * static_cast<double>(korvel::images::diskPerChecker()) / kCacheBytesPerPixel));
+        project.write(file, vastBitmap(side));
+        return jobFor(file);
+    }
+
+    const std::filesystem::path temporary = project.utf8Path("Temporary");
+
+private:
+    struct Variable {
+        const char* name;
+        std::string value;
+        std::optional<std::string> former{};
+    };
+    std::vector<Variable> m_variables{{"TMPDIR", temporary.string()}, {"MAGICK_MEMORY_LIMIT", "4MiB"}};
+};
+
+TEST_F(CheckersOnDisk, ACheckerEndedAtItsLimitLeavesNoPixelsOnDisk)
+{
+    const korvel::images::CheckJob job = bitmapOfShare(0.5, "Vast.bmp");
+    // Once its pixel cache is on disk, the job's time runs out at once: long before all its pixels are decoded, on
+    // any machine.
+    std::atomic<bool> checking = true, spilled = false;
+    std::thread watch([&] {
+        while (checking && !spilled)
+            if (spilledPixelFiles(temporary) > 0) {
+                spilled = true;
+                korvel::images::capJobTime(std::chrono::milliseconds(0));
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+    });
     const korvel::images::Verdict verdict = korvel::images::checkImage(job);
-    EXPECT_NE(verdict.outcome, Outcome::kDecodes);
-    EXPECT_EQ(spilledPixelFiles(temporary), 0) << kvutToUtf8(verdict.reason);
-    if (formerTemporary)
-        ::setenv("TMPDIR", former.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
+    checking = false;
+    watch.join();
+    korvel::images::capJobTime(std::nullopt);
+    EXPECT_TRUE(spilled);
+    EXPECT_EQ(verdict.outcome, Outcome::kOutOfTime) << kvutToUtf8(verdict.reason);
+    EXPECT_EQ(spilledPixelFiles(temporary), 0);
+}
+
+TEST_F(CheckersOnDisk, PixelsThatNeedMoreDiskThanACheckersShareAreRefusedForIt)
+{
+    const korvel::images::CheckJob within = bitmapOfShare(0.5, "Within.bmp");
+    const korvel::images::CheckJob beyond = bitmapOfShare(2, "Beyond.bmp");
+    const std::vector<korvel::images::Verdict> verdicts = korvel::images::checkImages({beyond, within, beyond});
+    for (const std::size_t index : {0, 2}) {
+        EXPECT_EQ(verdicts[index].outcome, Outcome::kOutOfDisk);
+        EXPECT_EQ(verdicts[index].reason, L"checking it needs more disk space than a check may take");
+    }
+    EXPECT_EQ(verdicts[1].outcome, Outcome::kDecodes) << kvutToUtf8(verdicts[1].reason);
+    EXPECT_EQ(spilledPixelFiles(temporary), 0);
+}
+
+TEST_F(CheckersOnDisk, AHostRemovesOnlyWhatTheCheckersOfAHostThatHasEndedLeft)
+{
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const auto folderOf = [&](const std::string& name) {
+        std::filesystem::create_directories(temporary / name);
+        std::ofstream(temporary / name / "magick-1") << "pixels";
+        return temporary / name;
+    };
+    const std::filesystem::path left = folderOf("korvel-check-" + std::to_string(ended) + "-a1B2c3");
+    const std::filesystem::path kept[] = {
+        folderOf("korvel-check-" + std::to_string(::getpid()) + "-d4E5f6"),
+        folderOf("korvel-check-" + std::to_string(::getppid()) + "-g7H8i9"),
+        folderOf("korvel-check-x-j0K1l2"),
+        folderOf("korvel-checks"),
+    };
+    korvel::images::removeLeftoverScratch();
+    EXPECT_FALSE(std::filesystem::exists(left));
+    for (const std::filesystem::path& folder : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder / "magick-1")) << folder;
 }
 
 TEST_F(ImageCheck, APictureComesFromTheCheckOrAJobOfItsOwnNoLongerThanTheSide)

@@ -6,10 +6,14 @@
 #include "core/InPlaceEditing.h"
 #include "core/PathAccess.h"
 #include "core/References.h"
+#include "core/images/Checkers.h"
 
 #include <QFileInfo>
 
+#include <chrono>
+#include <csignal>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -65,6 +69,7 @@ const Walk::Move& Walk::anyMove()
         {1, &Walk::changeTheme, kKeeps, kAnywhere},
         {1, &Walk::unloadOrLoad, kKeeps, kAnywhere},
         {12, &Walk::changeDisk, kKeeps, kAnywhere},
+        {3, &Walk::killChecker, kChanges, kAnywhere},
     };
     int total = 0;
     for (const Move& move : kMoves)
@@ -300,6 +305,27 @@ QString Walk::changeDisk()
     std::cout << "# " << change.toStdString() << std::endl;
     m_diskChanged = true;
     return "disk: " + change.section(' ', 0, 0);
+}
+
+// As the system's memory killer or a person would: one that waits for a job, or one in the middle of a Reload All.
+QString Walk::killChecker()
+{
+    constexpr int kMostDelayMs = 30;
+    const std::vector<pid_t> checkers = korvel::images::checkerPids();
+    if (checkers.empty())
+        return {};
+    const pid_t pid = m_dice.oneOf(checkers);
+    if (m_rows.isEmpty() || !m_palette["enabled"].toBool() || !korvel::currentPrompt().empty() || m_dice.percent(50)) {
+        ::kill(pid, SIGKILL);
+        return "kill an idle checker";
+    }
+    // In so few milliseconds the id of a checker that ended meanwhile cannot have gone to another process.
+    const std::jthread killer([pid, delay = std::chrono::milliseconds(m_dice.below(kMostDelayMs))] {
+        std::this_thread::sleep_for(delay);
+        ::kill(pid, SIGKILL);
+    });
+    step({"menu", QJsonArray{}, "Reload All"});
+    return "kill a checker during Reload All";
 }
 
 void Walk::open(const QString& file)

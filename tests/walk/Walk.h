@@ -76,6 +76,7 @@ private:
     QString changeTheme();
     QString unloadOrLoad();
     QString changeDisk();
+    QString killChecker();
 
     void open(const QString& file);
     QJsonArray anyRow();

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace korvel::images {
 namespace {
@@ -65,12 +67,15 @@ Verdict verdictOf(JobEnd ended, const std::optional<StoredImage>& header)
 {
     constexpr wchar_t kFailedLibrary[] = L"the image library failed on it, so it is damaged";
     constexpr wchar_t kTooLittleMemory[] = L"checking it needs more memory than a check may take";
+    constexpr wchar_t kTooLittleDisk[] = L"checking it needs more disk space than a check may take";
     switch (ended.ending) {
     case Ending::kReplied:
         if (ended.result == protocol::Result::kDecodes)
             return {.outcome = Outcome::kDecodes, .picture = std::move(ended.picture)};
         if (ended.result == protocol::Result::kOutOfMemory)
             return {.outcome = Outcome::kOutOfMemory, .reason = kTooLittleMemory};
+        if (ended.result == protocol::Result::kOutOfDisk)
+            return {.outcome = Outcome::kOutOfDisk, .reason = kTooLittleDisk};
         if (std::optional<Verdict> refused = header ? refusal(*header) : std::nullopt;
             refused && ended.result == protocol::Result::kTooLarge)
             return std::move(*refused);
@@ -82,8 +87,9 @@ Verdict verdictOf(JobEnd ended, const std::optional<StoredImage>& header)
     }
     case Ending::kOutOfMemory:
         return {.outcome = Outcome::kOutOfMemory, .reason = kTooLittleMemory};
+    // Whatever killed the first checker, the file also ended a fresh one; still, no decoder said that it is damaged.
     case Ending::kDied:
-        return {.outcome = Outcome::kFailed, .reason = kFailedLibrary};
+        return {.outcome = Outcome::kFailed, .reason = L"its check failed: the checking process ended on it twice"};
     case Ending::kNoChecker:
         break;
     }
@@ -282,9 +288,13 @@ namespace korvel {
 void misbehaveInNextCheck(CheckerFault fault)
 {
     using images::protocol::Task;
-    images::plannedMisbehaviour = fault == CheckerFault::kHangs  ? Task::kHang
-                                  : fault == CheckerFault::kDies ? Task::kDie
-                                                                 : Task::kSwell;
+    constexpr std::pair<CheckerFault, Task> kTasks[] = {
+        {CheckerFault::kHangs, Task::kHang},
+        {CheckerFault::kDies, Task::kDie},
+        {CheckerFault::kSwells, Task::kSwell},
+        {CheckerFault::kLeaks, Task::kLeak},
+    };
+    images::plannedMisbehaviour = std::ranges::find(kTasks, fault, &std::pair<CheckerFault, Task>::first)->second;
 }
 
 } // namespace korvel

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -40,16 +41,31 @@ constexpr std::size_t kJobsInFlight = 8;
 constexpr std::size_t kBytesInFlight = 64 * 1024;
 // How often the memory of a busy checker is looked at.
 constexpr auto kMemoryWatch = 20ms;
+// What a library leaks piles up in a checker that lives for many jobs, and would eat into a later check's share; past
+// this growth since it started, it is replaced between two jobs.
+constexpr std::size_t kMostGrowth = std::size_t{64} << 20;
+// A checker with no job for this long ends, and gives back all that its libraries hold.
+constexpr auto kIdleEnd = 10s;
+// A checker counts what its allocator holds, and refuses an allocation past its share; the host's watch of its resident
+// memory stops only what bypasses the allocator, so it allows for what a checker may have grown by besides.
+constexpr std::size_t kMostResident = protocol::kMemoryPerCheck + kMostGrowth + (std::size_t{64} << 20);
+// What all the checkers together may keep on disk at once.
+constexpr std::size_t kDiskOfAllCheckers = std::size_t{2} << 30;
 // How often the event loop looks for jobs that ended, while some run that nobody waits for.
 constexpr auto kEventLoopWatch = 5ms;
 // For checkers to exit on their own when the host does.
 constexpr auto kQuitGrace = 1s;
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr char kScratchPrefix[] = "korvel-check-";
 
 struct Queued {
     JobId id = 0;
     Job job{};
     std::optional<StoredImage> facts{};
+    // A checker died under it once, which may have been no fault of the file's: it runs again in a fresh checker, and
+    // only a second death is its verdict.
+    bool ranOnce = false;
+    bool needsFreshChecker = false;
 };
 
 struct Checker {
@@ -63,7 +79,18 @@ struct Checker {
     std::string received{};
     std::size_t baseline = 0; // Resident bytes once it had started.
     Clock::time_point memoryLookedAt{};
+    Clock::time_point idleSince{};
+    bool retiring = false; // It takes no more jobs, and ends once those it has are done.
 };
+
+std::chrono::milliseconds& idleEnd()
+{
+    static std::chrono::milliseconds idle = kIdleEnd;
+    return idle;
+}
+
+// Set by a test, maybe from another thread; negative for none.
+std::atomic<long long> jobTimeCap = -1;
 
 std::string programFolderOfProcess()
 {
@@ -99,12 +126,34 @@ std::size_t residentBytes(pid_t pid)
 }
 
 // What an image library holds on disk, a pixel cache that does not fit in memory, it removes when it is done; a checker
-// ended at a limit is not done, so each keeps such files in a folder of its own that goes with it.
+// ended at a limit is not done, so each keeps such files in a folder of its own that goes with it. The folder is named
+// after the host's process, so that a later host can tell those that a host which ended at once left behind.
 std::string newScratchFolder()
 {
     std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "korvel-check-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path(error) / (kScratchPrefix + std::to_string(::getpid()) + "-XXXXXX"))
+            .string();
     return !error && ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// The host's process id in a checker's folder name, or none when the name is no such folder's.
+std::optional<pid_t> hostOfScratch(const std::string& name)
+{
+    if (!name.starts_with(kScratchPrefix))
+        return std::nullopt;
+    const std::string rest = name.substr(std::strlen(kScratchPrefix));
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos ||
+        !std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(dash),
+                     [](char character) { return character >= '0' && character <= '9'; }))
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+}
+
+bool isRunning(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 void removeScratch(Checker& checker)
@@ -115,18 +164,30 @@ void removeScratch(Checker& checker)
     checker.scratch.clear();
 }
 
-// The host's environment, with the libraries' temporary files sent to the checker's own folder.
+// The system reads files to count the cores, so it is asked once.
+std::size_t mostCheckers()
+{
+    static const std::size_t most = std::max(1u, std::thread::hardware_concurrency());
+    return most;
+}
+
+// The host's environment, with the libraries' temporary files sent to the checker's own folder, and ImageMagick's
+// pixel cache held to the checker's share of the disk.
 std::vector<std::string> environmentWith(const std::string& scratch)
 {
     constexpr std::string_view kTemporaryFolders[] = {"TMPDIR=", "MAGICK_TEMPORARY_PATH=", "MAGICK_TMPDIR="};
+    constexpr std::string_view kDiskLimit = "MAGICK_DISK_LIMIT=";
     std::vector<std::string> variables;
     for (char** variable = environ; *variable; ++variable)
-        if (std::ranges::none_of(kTemporaryFolders,
-                                 [&](std::string_view name) { return std::string_view(*variable).starts_with(name); }))
+        if (std::ranges::none_of(
+                kTemporaryFolders,
+                [&](std::string_view name) { return std::string_view(*variable).starts_with(name); }) &&
+            !std::string_view(*variable).starts_with(kDiskLimit))
             variables.emplace_back(*variable);
     if (!scratch.empty())
         for (std::string_view name : kTemporaryFolders)
             variables.push_back(std::string(name) + scratch);
+    variables.push_back(std::string(kDiskLimit) + std::to_string(diskPerChecker()));
     return variables;
 }
 
@@ -200,19 +261,29 @@ public:
 
     int count() const { return static_cast<int>(m_checkers.size()); }
     int takeMostBusy() { return std::exchange(m_mostBusy, busyCount()); }
+    int takeRunAgain() { return std::exchange(m_runAgain, 0); }
+
+    std::vector<pid_t> pids() const
+    {
+        std::vector<pid_t> running;
+        for (const auto& checker : m_checkers)
+            running.push_back(checker->pid);
+        return running;
+    }
+
+    void endIdleAfter(std::chrono::milliseconds idle)
+    {
+        idleEnd() = idle;
+        m_idleWatching = false;
+        ++m_idleWatch;
+        watchIdle();
+    }
 
 private:
     int busyCount() const
     {
         return static_cast<int>(
             std::ranges::count_if(m_checkers, [](const auto& checker) { return !checker->inFlight.empty(); }));
-    }
-
-    // The system reads files to count the cores, so it is asked once.
-    static std::size_t mostCheckers()
-    {
-        static const std::size_t most = std::max(1u, std::thread::hardware_concurrency());
-        return most;
     }
 
     std::unique_ptr<Checker> start()
@@ -245,26 +316,56 @@ private:
         checker->pid = pid;
         checker->socket = sockets[0];
         checker->since = Clock::now();
+        checker->idleSince = checker->since;
         return checker;
     }
 
-    // Hands the waiting jobs to the least busy checkers, and starts checkers while every running one is busy.
+    // A checker that died while it had nothing to do, killed from outside say, is found so before it is given a job.
+    void dropDeadIdleCheckers()
+    {
+        for (const auto& checker : m_checkers) {
+            if (checker->pid < 0 || !checker->inFlight.empty())
+                continue;
+            pollfd watched{.fd = checker->socket, .events = POLLIN, .revents = 0};
+            if (::poll(&watched, 1, 0) > 0)
+                receive(*checker);
+        }
+        std::erase_if(m_checkers, [](const auto& checker) { return checker->pid < 0; });
+    }
+
+    // Hands the waiting jobs to the least busy checkers, and starts checkers while every running one is busy. A job
+    // whose checker died under it goes to a checker started for it, so that what went before cannot be its cause.
     void dispatch()
     {
+        dropDeadIdleCheckers();
         while (!m_waiting.empty()) {
-            const auto least =
-                std::ranges::min_element(m_checkers, {}, [](const auto& checker) { return checker->inFlight.size(); });
-            Checker* chosen = least == m_checkers.end() ? nullptr : least->get();
-            if ((!chosen || !chosen->inFlight.empty()) && m_checkers.size() < mostCheckers()) {
+            Checker* chosen = nullptr;
+            if (m_waiting.front().needsFreshChecker) {
                 if (std::unique_ptr<Checker> started = start()) {
                     chosen = started.get();
                     m_checkers.push_back(std::move(started));
-                } else if (!chosen) {
-                    Queued lost = std::move(m_waiting.front());
-                    m_waiting.pop_front();
-                    end(lost, {.ending = Ending::kNoChecker});
-                    continue;
+                    m_waiting.front().needsFreshChecker = false;
                 }
+            } else {
+                Checker* least = nullptr;
+                for (const auto& checker : m_checkers)
+                    if (!checker->retiring && (!least || checker->inFlight.size() < least->inFlight.size()))
+                        least = checker.get();
+                chosen = least;
+                if ((!chosen || !chosen->inFlight.empty()) && m_checkers.size() < mostCheckers()) {
+                    if (std::unique_ptr<Checker> started = start()) {
+                        chosen = started.get();
+                        m_checkers.push_back(std::move(started));
+                    }
+                }
+            }
+            if (!chosen) {
+                if (!m_checkers.empty() && !m_waiting.front().needsFreshChecker)
+                    return; // All are retiring; their jobs end soon.
+                Queued lost = std::move(m_waiting.front());
+                m_waiting.pop_front();
+                end(lost, {.ending = Ending::kNoChecker});
+                continue;
             }
             const std::size_t bytes = requestBytes(m_waiting.front().job);
             if (chosen->inFlight.size() >= kJobsInFlight ||
@@ -313,12 +414,13 @@ private:
                 stop(*checker, checker->ready ? Ending::kOutOfTime : Ending::kNoChecker);
             } else if (checker->ready && now - checker->memoryLookedAt >= kMemoryWatch) {
                 checker->memoryLookedAt = now;
-                if (residentBytes(checker->pid) > checker->baseline + protocol::kMemoryPerCheck)
+                if (residentBytes(checker->pid) > checker->baseline + kMostResident)
                     stop(*checker, Ending::kOutOfMemory);
             }
         }
         std::erase_if(m_checkers, [](const auto& checker) { return checker->pid < 0; });
         dispatch();
+        watchIdle();
     }
 
     static std::size_t requestBytes(const Job& job)
@@ -328,8 +430,11 @@ private:
 
     static Clock::time_point deadlineOf(const Checker& checker)
     {
-        return checker.since +
-               (checker.ready ? Clock::duration(checker.inFlight.front().job.timeLimit) : Clock::duration(kStartLimit));
+        Clock::duration limit =
+            checker.ready ? Clock::duration(checker.inFlight.front().job.timeLimit) : Clock::duration(kStartLimit);
+        if (const long long cap = jobTimeCap; cap >= 0)
+            limit = std::min(limit, Clock::duration(std::chrono::milliseconds(cap)));
+        return checker.since + limit;
     }
 
     void receive(Checker& checker)
@@ -341,7 +446,7 @@ private:
                 checker.received.append(chunk, static_cast<std::size_t>(got));
         const bool closed = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
         if (!takeReplies(checker) || closed)
-            stop(checker, checker.ready ? Ending::kDied : Ending::kNoChecker);
+            stop(checker, Ending::kDied);
     }
 
     // Answers false when the checker sent what is no reply of ours.
@@ -393,13 +498,20 @@ private:
             checker.bytesInFlight -= requestBytes(done.job);
             checker.since = now;
             end(done, std::move(ended));
+            if (!checker.retiring && residentBytes(checker.pid) > checker.baseline + kMostGrowth)
+                checker.retiring = true;
+            if (checker.inFlight.empty())
+                checker.idleSince = now;
         }
         checker.received.erase(0, at);
+        if (checker.retiring && checker.inFlight.empty())
+            stop(checker, Ending::kReplied);
         return true;
     }
 
-    // Ends the checker: the job at its head ends so, and the others go back to wait for another checker. A checker
-    // that never started takes its jobs with it, so that a program that cannot start is not started forever.
+    // Ends the checker. The job at its head ends at a limit as the file's verdict; for any other cause, which may lie
+    // outside the file, it runs once more in a fresh checker, and ends so only if it had already. The jobs behind it
+    // go back to wait for another checker. Those of a checker that never started were all at its head.
     void stop(Checker& checker, Ending ending)
     {
         if (checker.pid < 0)
@@ -410,18 +522,28 @@ private:
         removeScratch(checker);
         checker.pid = -1;
         std::deque<Queued> jobs = std::move(checker.inFlight);
-        if (!jobs.empty() && ending != Ending::kNoChecker) {
-            end(jobs.front(), {.ending = ending});
-            jobs.pop_front();
-        }
-        for (Queued& queued : jobs) {
+        std::deque<Queued> again;
+        const bool atLimit = ending == Ending::kOutOfTime || ending == Ending::kOutOfMemory;
+        const bool started = checker.ready && ending != Ending::kNoChecker;
+        for (std::size_t index = 0; index < jobs.size(); ++index) {
+            Queued& queued = jobs[index];
             queued.facts.reset();
-            if (ending == Ending::kNoChecker)
-                end(queued, {.ending = Ending::kNoChecker});
+            const bool atHead = index == 0 || !started;
+            if (atHead && atLimit) {
+                end(queued, {.ending = ending});
+            } else if (atHead && queued.ranOnce) {
+                end(queued, {.ending = started ? Ending::kDied : Ending::kNoChecker});
+            } else {
+                if (atHead) {
+                    queued.ranOnce = true;
+                    queued.needsFreshChecker = true;
+                    ++m_runAgain;
+                }
+                again.push_back(std::move(queued));
+            }
         }
-        if (ending != Ending::kNoChecker)
-            m_waiting.insert(m_waiting.begin(), std::make_move_iterator(jobs.begin()),
-                             std::make_move_iterator(jobs.end()));
+        m_waiting.insert(m_waiting.begin(), std::make_move_iterator(again.begin()),
+                         std::make_move_iterator(again.end()));
     }
 
     void end(const Queued& queued, JobEnd ended)
@@ -466,6 +588,36 @@ private:
         });
     }
 
+    // Ends, from the event loop, the checkers that have been idle long enough, so that an idle host holds none.
+    void watchIdle()
+    {
+        if (m_idleWatching || m_checkers.empty() || !QCoreApplication::instance())
+            return;
+        Clock::time_point next = Clock::now() + idleEnd();
+        for (const auto& checker : m_checkers)
+            if (checker->inFlight.empty())
+                next = std::min(next, checker->idleSince + idleEnd());
+        m_idleWatching = true;
+        const auto delay = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+        QTimer::singleShot(std::max(delay, 0ms), QCoreApplication::instance(), [this, watch = m_idleWatch] {
+            if (watch != m_idleWatch)
+                return;
+            m_idleWatching = false;
+            if (m_waiters == 0)
+                endIdleCheckers();
+            watchIdle();
+        });
+    }
+
+    void endIdleCheckers()
+    {
+        const Clock::time_point now = Clock::now();
+        for (const auto& checker : m_checkers)
+            if (checker->pid >= 0 && checker->inFlight.empty() && now - checker->idleSince >= idleEnd())
+                stop(*checker, Ending::kReplied);
+        std::erase_if(m_checkers, [](const auto& checker) { return checker->pid < 0; });
+    }
+
     void stopAll()
     {
         for (const auto& checker : m_checkers)
@@ -497,7 +649,10 @@ private:
     JobId m_nextId = 1;
     int m_waiters = 0;
     bool m_watching = false;
+    bool m_idleWatching = false;
+    int m_idleWatch = 0; // A watch of idle checkers that a newer one replaced does nothing.
     int m_mostBusy = 0;
+    int m_runAgain = 0;
 };
 
 Pool& pool()
@@ -575,6 +730,47 @@ int checkerCount()
 int takeMostBusyCheckers()
 {
     return pool().takeMostBusy();
+}
+
+std::size_t diskPerChecker()
+{
+    return kDiskOfAllCheckers / mostCheckers();
+}
+
+void removeLeftoverScratch()
+{
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error)
+        return;
+    for (auto entry = std::filesystem::directory_iterator(temporary, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::optional<pid_t> host = hostOfScratch(entry->path().filename().string());
+        std::error_code ignored;
+        if (host && *host != ::getpid() && !isRunning(*host) && entry->is_directory(ignored) &&
+            !entry->is_symlink(ignored))
+            std::filesystem::remove_all(entry->path(), ignored);
+    }
+}
+
+std::vector<pid_t> checkerPids()
+{
+    return pool().pids();
+}
+
+int takeJobsRunAgain()
+{
+    return pool().takeRunAgain();
+}
+
+void endIdleCheckersAfter(std::chrono::milliseconds idle)
+{
+    pool().endIdleAfter(idle);
+}
+
+void capJobTime(std::optional<std::chrono::milliseconds> most)
+{
+    jobTimeCap = most ? most->count() : -1;
 }
 
 } // namespace korvel::images

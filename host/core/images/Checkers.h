@@ -1,7 +1,8 @@
 // The pool of checking processes that decode image files for the host: about one a core, started as jobs need them
-// and kept between jobs. Each job runs under a limit of time and of memory; a checker that overruns is ended, one that
-// dies is replaced, and what the job ended with is said. The pool lives as long as the process, and ends its checkers
-// when the process exits. Main thread only.
+// and kept between jobs until they have been idle a while. Each job runs under a limit of time and of memory; a checker
+// that overruns is ended, and the job's ending is the file's. One that dies, which may be for a cause outside the file,
+// is replaced and its job runs once more in a fresh checker. The pool lives as long as the process, and ends its
+// checkers when the process exits. Main thread only.
 #pragma once
 
 #include "checker/Protocol.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace korvel::images {
@@ -31,7 +33,7 @@ enum class Ending {
     kReplied,     // The checker answered; see the result.
     kOutOfTime,   // It was ended at the job's time limit.
     kOutOfMemory, // It was ended past the memory that a check may take.
-    kDied,        // It ended on its own during the job.
+    kDied,        // It ended on its own during the job, in a fresh checker after it had done so once already.
     kNoChecker,   // None could be started.
 };
 
@@ -60,5 +62,18 @@ std::optional<StoredImage> decodedFacts(std::string_view bytes);
 // The checkers running now, and the most that held a job at once since the last call.
 int checkerCount();
 int takeMostBusyCheckers();
+
+// What the checkers may keep on disk, each, so that all of them together stay within a bound.
+std::size_t diskPerChecker();
+// Removes the temporary folders of checkers whose host ended without removing them; never those of a running host.
+void removeLeftoverScratch();
+
+// For tests: the checkers' process ids; the jobs run again since the last call because their checker died; how long a
+// checker may stay idle before it ends; and the most time that any job may take from now on, which a test may lower
+// from another thread to end the jobs under way at once.
+std::vector<pid_t> checkerPids();
+int takeJobsRunAgain();
+void endIdleCheckersAfter(std::chrono::milliseconds idle);
+void capJobTime(std::optional<std::chrono::milliseconds> most);
 
 } // namespace korvel::images
