@@ -146,6 +146,9 @@ public:
     JobId send(Job job)
     {
         const JobId id = m_nextId++;
+        if (m_pending.empty())
+            m_progress = {};
+        ++m_progress.sent;
         m_pending.insert(id);
         m_waiting.push_back({id, std::move(job)});
         dispatch();
@@ -166,8 +169,11 @@ public:
             return firstPending == ids.size();
         };
         ++m_waiters;
-        while (!allEnded())
+        while (!allEnded()) {
             pump(kMemoryWatch);
+            if (m_waitWatcher)
+                m_waitWatcher(m_progress);
+        }
         --m_waiters;
         std::vector<JobEnd> ends;
         for (JobId id : ids) {
@@ -197,6 +203,8 @@ public:
             m_forgotten.insert(id);
         m_callbacks.erase(id);
     }
+
+    void watchWaits(std::function<void(const WaitProgress&)> watcher) { m_waitWatcher = std::move(watcher); }
 
     int count() const { return static_cast<int>(m_checkers.size()); }
     int takeMostBusy() { return std::exchange(m_mostBusy, busyCount()); }
@@ -427,6 +435,7 @@ private:
     void end(const Queued& queued, JobEnd ended)
     {
         m_pending.erase(queued.id);
+        ++m_progress.ended;
         ended.facts = queued.facts;
         if (m_forgotten.erase(queued.id) > 0)
             return;
@@ -496,6 +505,8 @@ private:
     std::set<JobId> m_forgotten;
     JobId m_nextId = 1;
     int m_waiters = 0;
+    WaitProgress m_progress;
+    std::function<void(const WaitProgress&)> m_waitWatcher;
     bool m_watching = false;
     int m_mostBusy = 0;
 };
@@ -565,6 +576,11 @@ void whenJobEnds(JobId job, std::function<void(JobEnd)> done)
 void forgetJob(JobId job)
 {
     pool().forget(job);
+}
+
+void watchWaits(std::function<void(const WaitProgress&)> watcher)
+{
+    pool().watchWaits(std::move(watcher));
 }
 
 int checkerCount()

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,6 +57,17 @@ void forgetJob(JobId job);
 // A header's facts as a checker sends them, and back.
 std::string encodedFacts(const StoredImage& facts);
 std::optional<StoredImage> decodedFacts(std::string_view bytes);
+
+// How far the checkers are with their work, told from within each wait for jobs after each look at the checkers.
+// Whoever shows the host keeps its window alive with it, and must not wait for jobs from it.
+struct WaitProgress {
+    // Of the jobs sent since the pool last had none, whoever waits for them: a host that waits for one at a time
+    // still has the others checked side by side.
+    std::size_t ended = 0;
+    std::size_t sent = 0;
+};
+// An empty watcher ends the watch.
+void watchWaits(std::function<void(const WaitProgress&)> watcher);
 
 // The checkers running now, and the most that held a job at once since the last call.
 int checkerCount();
