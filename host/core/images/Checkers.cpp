@@ -146,9 +146,7 @@ public:
     JobId send(Job job)
     {
         const JobId id = m_nextId++;
-        if (m_pending.empty())
-            m_progress = {};
-        ++m_progress.sent;
+        ++m_counts.sent;
         m_pending.insert(id);
         m_waiting.push_back({id, std::move(job)});
         dispatch();
@@ -172,7 +170,7 @@ public:
         while (!allEnded()) {
             pump(kMemoryWatch);
             if (m_waitWatcher)
-                m_waitWatcher(m_progress);
+                m_waitWatcher(m_counts);
         }
         --m_waiters;
         std::vector<JobEnd> ends;
@@ -204,7 +202,8 @@ public:
         m_callbacks.erase(id);
     }
 
-    void watchWaits(std::function<void(const WaitProgress&)> watcher) { m_waitWatcher = std::move(watcher); }
+    void watchWaits(std::function<void(const JobCounts&)> watcher) { m_waitWatcher = std::move(watcher); }
+    JobCounts counts() const { return m_counts; }
 
     int count() const { return static_cast<int>(m_checkers.size()); }
     int takeMostBusy() { return std::exchange(m_mostBusy, busyCount()); }
@@ -435,7 +434,7 @@ private:
     void end(const Queued& queued, JobEnd ended)
     {
         m_pending.erase(queued.id);
-        ++m_progress.ended;
+        ++m_counts.ended;
         ended.facts = queued.facts;
         if (m_forgotten.erase(queued.id) > 0)
             return;
@@ -505,8 +504,8 @@ private:
     std::set<JobId> m_forgotten;
     JobId m_nextId = 1;
     int m_waiters = 0;
-    WaitProgress m_progress;
-    std::function<void(const WaitProgress&)> m_waitWatcher;
+    JobCounts m_counts;
+    std::function<void(const JobCounts&)> m_waitWatcher;
     bool m_watching = false;
     int m_mostBusy = 0;
 };
@@ -578,7 +577,12 @@ void forgetJob(JobId job)
     pool().forget(job);
 }
 
-void watchWaits(std::function<void(const WaitProgress&)> watcher)
+JobCounts jobCounts()
+{
+    return pool().counts();
+}
+
+void watchWaits(std::function<void(const JobCounts&)> watcher)
 {
     pool().watchWaits(std::move(watcher));
 }

@@ -58,16 +58,16 @@ void forgetJob(JobId job);
 std::string encodedFacts(const StoredImage& facts);
 std::optional<StoredImage> decodedFacts(std::string_view bytes);
 
-// How far the checkers are with their work, told from within each wait for jobs after each look at the checkers.
-// Whoever shows the host keeps its window alive with it, and must not wait for jobs from it.
-struct WaitProgress {
-    // Of the jobs sent since the pool last had none, whoever waits for them: a host that waits for one at a time
-    // still has the others checked side by side.
-    std::size_t ended = 0;
+// The jobs sent and ended since the process began, whoever waits for them: a host that waits for one job at a time
+// still has the others checked side by side.
+struct JobCounts {
     std::size_t sent = 0;
+    std::size_t ended = 0;
 };
-// An empty watcher ends the watch.
-void watchWaits(std::function<void(const WaitProgress&)> watcher);
+JobCounts jobCounts();
+// Told from within each wait for jobs, after each look at the checkers. Whoever shows the host keeps its window alive
+// with it, and must not wait for jobs from it. An empty watcher ends the watch.
+void watchWaits(std::function<void(const JobCounts&)> watcher);
 
 // The checkers running now, and the most that held a job at once since the last call.
 int checkerCount();

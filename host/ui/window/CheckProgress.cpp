@@ -68,7 +68,8 @@ int clamped(std::size_t count)
 
 CheckProgress::CheckProgress(QLabel& label, QProgressBar& meter) : m_label(label), m_meter(meter)
 {
-    images::watchWaits([this](const images::WaitProgress& progress) { waited(progress.ended, progress.sent); });
+    images::watchWaits([this](const images::JobCounts& counts) { waited(counts); });
+    end();
 }
 
 CheckProgress::~CheckProgress()
@@ -86,15 +87,13 @@ bool CheckProgress::eventFilter(QObject* /*watched*/, QEvent* event)
     return true;
 }
 
-void CheckProgress::waited(std::size_t ended, std::size_t of)
+void CheckProgress::waited(const images::JobCounts& counts)
 {
     // What the window does in the meantime must not bring a wait of its own into this one.
     if (m_handlingEvents)
         return;
-    if (ended >= of) {
-        end();
-        return;
-    }
+    const std::size_t ended = counts.ended - m_atIdle.ended;
+    const std::size_t of = counts.sent - m_atIdle.sent;
     const Clock::time_point now = Clock::now();
     if (!m_since)
         m_since = now;
@@ -121,16 +120,18 @@ void CheckProgress::show(std::size_t ended, std::size_t of)
                          .minimum = m_meter.minimum(),
                          .maximum = m_meter.maximum(),
                          .value = m_meter.value()};
-        m_meter.setRange(0, clamped(of));
         m_label.show();
         m_meter.show();
     }
+    // A check may show that another file needs one.
+    m_meter.setRange(0, clamped(of));
     m_label.setText(QString("Checking images: %1 of %2").arg(ended).arg(of));
     m_meter.setValue(clamped(ended));
 }
 
 void CheckProgress::end()
 {
+    m_atIdle = images::jobCounts();
     m_since.reset();
     if (std::exchange(m_busy, false))
         QApplication::restoreOverrideCursor();

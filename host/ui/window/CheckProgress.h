@@ -4,6 +4,8 @@
 // that could start a command: timers, the host's own idle turn among them, wait until the check is done.
 #pragma once
 
+#include "core/images/Checkers.h"
+
 #include <QObject>
 #include <QString>
 
@@ -23,7 +25,8 @@ public:
     ~CheckProgress() override;
     CheckProgress(const CheckProgress&) = delete;
 
-    // Gives the meter back. The host calls it when idle, since checks that nobody waits for may outlast a command.
+    // Gives the meter back, and counts the checks anew from here. The host calls it when idle: what it checks for a
+    // command it may wait for one file at a time, and checks that nobody waits for may outlast the command.
     void end();
 
 protected:
@@ -40,12 +43,13 @@ private:
         int value = 0;
     };
 
-    void waited(std::size_t ended, std::size_t of);
+    void waited(const images::JobCounts& counts);
     void show(std::size_t ended, std::size_t of);
 
     QLabel& m_label;
     QProgressBar& m_meter;
-    std::optional<Clock::time_point> m_since{}; // When the wait began; none between waits.
+    images::JobCounts m_atIdle{};               // What the host had sent and seen end when it was last idle.
+    std::optional<Clock::time_point> m_since{}; // When the first wait since then began.
     std::optional<Shown> m_before{};            // What the meter showed before it showed this wait.
     bool m_busy = false;                        // The pointer shows it.
     bool m_handlingEvents = false;
