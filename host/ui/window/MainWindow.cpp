@@ -30,6 +30,7 @@ namespace {
 
 constexpr QSize kWindowSize(1360, 860);
 constexpr QSize kProgressSize(200, 14);
+constexpr int kStatusMargin = 8;
 constexpr int kDialogPollMs = 50;
 // A window that is never exposed, as one started minimized, is painted no sooner.
 constexpr int kLongestWaitForPaintMs = 2000;
@@ -208,6 +209,8 @@ void MainWindow::buildStatusBar()
     m_progress->setTextVisible(false);
 
     statusBar()->setSizeGripEnabled(false);
+    // The meter keeps clear of the window's edge.
+    statusBar()->setContentsMargins(0, 0, kStatusMargin, 0);
     statusBar()->addWidget(coordinates, 1);
     statusBar()->addPermanentWidget(m_progressLabel);
     statusBar()->addPermanentWidget(m_progress);
