@@ -16,8 +16,9 @@ int main(int argc, char** argv)
     window.resize(window.size().boundedTo(window.screen()->availableSize()));
     window.show();
 
-    // Opening a drawing may ask for access to its references, so the window is up first.
-    QTimer::singleShot(0, &window, [&files] {
+    // Opening a drawing may ask for access to its references, and checking its images takes a while, so the window is
+    // up first.
+    window.whenPainted([&files] {
         const bool loaded = korvel::loadPlugin(L"KvXref.krx");
         for (const QString& file : files)
             korvel::openDrawing(korvel::fullPath(file.toStdWString(), korvel::processFolder()));

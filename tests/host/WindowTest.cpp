@@ -10,9 +10,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -118,6 +122,91 @@ TEST_F(Window, DialogsShowMarkupAsItIsWritten)
         box.close();
     });
     EXPECT_EQ(window.askTask(L"Title", L"<b>Question</b>", L"<img src='x'>"), kAnswerNo);
+}
+
+// Calls `work` on each event of the type that reaches the object, before it does.
+class OnEvent : public QObject {
+public:
+    OnEvent(QObject& watched, QEvent::Type type, std::function<void()> work) : m_type(type), m_work(std::move(work))
+    {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            m_work();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_work;
+};
+
+TEST_F(Window, WorkThatWaitsForTheWindowStartsOnceItIsPainted)
+{
+    korvel::MainWindow window;
+    bool painted = false;
+    const OnEvent paint(window, QEvent::Paint, [&] { painted = true; });
+    std::optional<bool> paintedBefore;
+    window.whenPainted([&] { paintedBefore = painted; });
+    window.show();
+    QTRY_VERIFY(paintedBefore.has_value());
+    EXPECT_TRUE(*paintedBefore);
+}
+
+TEST_F(Window, ALongCheckKeepsThePaintedMeterMovingAndActsOnNothingDoneMeanwhile)
+{
+    korvel::MainWindow window;
+    window.show();
+    QTRY_VERIFY(window.windowHandle()->isExposed());
+    project.writeImage("Hangs.png");
+    project.writeImage("Changes.png");
+    project.writeDrawing("Main.dwg", R"("images": [{"name": "Hangs", "path": "./Hangs.png"},
+                                                    {"name": "Changes", "path": "./Changes.png"}])");
+
+    // The first file's check hangs until its time limit. While it does, the second file changes, so that it is checked
+    // again, and that check hangs too: the meter must move on from one to the other.
+    auto& meter = *window.findChild<QProgressBar*>("progress");
+    const auto& label = *window.findChild<QLabel*>("progressLabel");
+    auto& line = *window.findChild<QLineEdit*>("commandInput");
+    QStringList painted;
+    bool timerFired = false;
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, [&] { timerFired = true; });
+    const OnEvent paint(meter, QEvent::Paint, [&] {
+        if (!label.isVisible() || (!painted.isEmpty() && painted.last() == label.text()))
+            return;
+        if (painted.isEmpty()) {
+            project.writeImage("Changes.png", 20, 10);
+            korvel::misbehaveInNextCheck(korvel::CheckerFault::kHangs);
+            // What a person types meanwhile, and work put off to the next turn of the event loop.
+            for (const QChar letter : QString("ERASE\r"))
+                QCoreApplication::postEvent(
+                    &line, new QKeyEvent(QEvent::KeyPress, letter == '\r' ? int(Qt::Key_Return) : int(letter.unicode()),
+                                         {}, letter));
+            later.start(0);
+        }
+        painted << label.text();
+        EXPECT_FALSE(timerFired);
+    });
+    korvel::misbehaveInNextCheck(korvel::CheckerFault::kHangs);
+    ASSERT_TRUE(korvel::openDrawing(project.path("Main.dwg")));
+    EXPECT_FALSE(timerFired);
+    EXPECT_FALSE(korvel::hasQueuedInput());
+    window.goIdle();
+
+    EXPECT_EQ(painted, QStringList({"Checking images: 1 of 2", "Checking images: 2 of 2", "Checking images: 2 of 3",
+                                    "Checking images: 3 of 3"}));
+    EXPECT_FALSE(label.isVisible());
+    EXPECT_FALSE(meter.isVisible());
+    // Neither typed then nor afterwards.
+    QTRY_VERIFY(timerFired);
+    EXPECT_EQ(line.text(), "");
+    EXPECT_FALSE(window.findChild<QPlainTextEdit*>()->toPlainText().contains("ERASE"));
 }
 
 TEST(Stylizer, AnIconKeepsItsNameAndHasBothResolutions)

@@ -207,6 +207,7 @@ public:
     JobId send(Job job)
     {
         const JobId id = m_nextId++;
+        ++m_counts.sent;
         m_pending.insert(id);
         m_waiting.push_back({id, std::move(job)});
         dispatch();
@@ -227,8 +228,11 @@ public:
             return firstPending == ids.size();
         };
         ++m_waiters;
-        while (!allEnded())
+        while (!allEnded()) {
             pump(kMemoryWatch);
+            if (m_waitWatcher)
+                m_waitWatcher(m_counts);
+        }
         --m_waiters;
         std::vector<JobEnd> ends;
         for (JobId id : ids) {
@@ -258,6 +262,9 @@ public:
             m_forgotten.insert(id);
         m_callbacks.erase(id);
     }
+
+    void watchWaits(std::function<void(const JobCounts&)> watcher) { m_waitWatcher = std::move(watcher); }
+    JobCounts counts() const { return m_counts; }
 
     int count() const { return static_cast<int>(m_checkers.size()); }
     int takeMostBusy() { return std::exchange(m_mostBusy, busyCount()); }
@@ -549,6 +556,7 @@ private:
     void end(const Queued& queued, JobEnd ended)
     {
         m_pending.erase(queued.id);
+        ++m_counts.ended;
         ended.facts = queued.facts;
         if (m_forgotten.erase(queued.id) > 0)
             return;
@@ -648,6 +656,8 @@ private:
     std::set<JobId> m_forgotten;
     JobId m_nextId = 1;
     int m_waiters = 0;
+    JobCounts m_counts;
+    std::function<void(const JobCounts&)> m_waitWatcher;
     bool m_watching = false;
     bool m_idleWatching = false;
     int m_idleWatch = 0; // A watch of idle checkers that a newer one replaced does nothing.
@@ -720,6 +730,16 @@ void whenJobEnds(JobId job, std::function<void(JobEnd)> done)
 void forgetJob(JobId job)
 {
     pool().forget(job);
+}
+
+JobCounts jobCounts()
+{
+    return pool().counts();
+}
+
+void watchWaits(std::function<void(const JobCounts&)> watcher)
+{
+    pool().watchWaits(std::move(watcher));
 }
 
 int checkerCount()

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -58,6 +59,17 @@ void forgetJob(JobId job);
 // A header's facts as a checker sends them, and back.
 std::string encodedFacts(const StoredImage& facts);
 std::optional<StoredImage> decodedFacts(std::string_view bytes);
+
+// The jobs sent and ended since the process began, whoever waits for them: a host that waits for one job at a time
+// still has the others checked side by side.
+struct JobCounts {
+    std::size_t sent = 0;
+    std::size_t ended = 0;
+};
+JobCounts jobCounts();
+// Told from within each wait for jobs, after each look at the checkers. Whoever shows the host keeps its window alive
+// with it, and must not wait for jobs from it. An empty watcher ends the watch.
+void watchWaits(std::function<void(const JobCounts&)> watcher);
 
 // The checkers running now, and the most that held a job at once since the last call.
 int checkerCount();

@@ -6,6 +6,7 @@
 #include "ui/PaneHosting.h"
 #include "ui/canvas/Canvas.h"
 #include "ui/window/Balloon.h"
+#include "ui/window/CheckProgress.h"
 #include "ui/window/CommandLine.h"
 #include "ui/window/Dialogs.h"
 #include "ui/window/DrawingTabs.h"
@@ -29,7 +30,10 @@ namespace {
 
 constexpr QSize kWindowSize(1360, 860);
 constexpr QSize kProgressSize(200, 14);
+constexpr int kStatusMargin = 8;
 constexpr int kDialogPollMs = 50;
+// A window that is never exposed, as one started minimized, is painted no sooner.
+constexpr int kLongestWaitForPaintMs = 2000;
 
 QWidget* divider()
 {
@@ -51,6 +55,37 @@ bool isPaletteShown()
     return KvRxVariablesDictionary::getInt16(L"ERSTATE", 0) != 0;
 }
 
+// Does the work once, after the first paint of the widget or the time limit.
+class AfterPaint : public QObject {
+public:
+    AfterPaint(QWidget& widget, std::function<void()> work) : QObject(&widget), m_work(std::move(work))
+    {
+        widget.installEventFilter(this);
+        QTimer::singleShot(kLongestWaitForPaintMs, this, &AfterPaint::run);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        // Once the paint has reached the screen.
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, &AfterPaint::run);
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!m_work)
+            return;
+        const std::function<void()> work = std::exchange(m_work, {});
+        deleteLater();
+        work();
+    }
+
+    std::function<void()> m_work;
+};
+
 } // namespace
 
 MainWindow::MainWindow()
@@ -70,6 +105,7 @@ MainWindow::MainWindow()
         column->addWidget(part);
     buildMenus();
     buildStatusBar();
+    m_checks = std::make_unique<CheckProgress>(*m_progressLabel, *m_progress);
     setContextMenuPolicy(Qt::NoContextMenu);
     resize(kWindowSize);
 
@@ -96,6 +132,8 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
+    // What quitting waits for is no check that the person watches.
+    m_checks.reset();
     quit();
     if (KvApDocManager* manager = kvapDocManager())
         manager->removeReactor(this);
@@ -164,11 +202,15 @@ void MainWindow::buildStatusBar()
     connect(m_canvas, &Canvas::pointerMoved, coordinates, [coordinates](QPointF point) {
         coordinates->setText(QString("%1, %2").arg(point.x(), 0, 'f', 2).arg(point.y(), 0, 'f', 2));
     });
+    m_progressLabel->setObjectName("progressLabel");
     m_progressLabel->setTextFormat(Qt::PlainText);
+    m_progress->setObjectName("progress");
     m_progress->setFixedSize(kProgressSize);
     m_progress->setTextVisible(false);
 
     statusBar()->setSizeGripEnabled(false);
+    // The meter keeps clear of the window's edge.
+    statusBar()->setContentsMargins(0, 0, kStatusMargin, 0);
     statusBar()->addWidget(coordinates, 1);
     statusBar()->addPermanentWidget(m_progressLabel);
     statusBar()->addPermanentWidget(m_progress);
@@ -183,10 +225,16 @@ void MainWindow::goIdle()
     } else {
         runUntilIdle();
         m_idleTimer.stop();
+        m_checks->end();
         for (const std::string& problem : idleCheck())
             idleCheckFailed(problem);
     }
     showDocuments();
+}
+
+void MainWindow::whenPainted(std::function<void()> work)
+{
+    new AfterPaint(*this, std::move(work));
 }
 
 void MainWindow::idleCheckFailed(const std::string& problem)

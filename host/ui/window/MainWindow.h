@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 class QLabel;
 class QProgressBar;
 
@@ -17,6 +20,7 @@ namespace korvel {
 
 class Balloon;
 class Canvas;
+class CheckProgress;
 class CommandLine;
 class DrawingTabs;
 
@@ -29,6 +33,9 @@ public:
 
     // Runs what is queued, and then makes the host's idle check. It waits while a dialog is open.
     void goIdle();
+    // Does the work once the window has been painted, so that what takes long happens in a window that the person
+    // sees; or after a while, if it is never shown.
+    void whenPainted(std::function<void()> work);
 
     void print(const KvString& text) override;
     void promptChanged() override;
@@ -75,6 +82,7 @@ private:
     QLabel* m_progressLabel;
     QProgressBar* m_progress;
     QPointer<Balloon> m_balloon;
+    std::unique_ptr<CheckProgress> m_checks;
     QList<QAction*> m_drawingActions; // Those that need an open drawing.
 
     QTimer m_idleTimer;
