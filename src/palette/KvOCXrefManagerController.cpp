@@ -35,6 +35,9 @@ KvOCXrefManagerController& KvOCXrefManagerController::instance()
 KvOCXrefManagerController::KvOCXrefManagerController()
 {
     KvOCUiManager::host().addDelegate(this);
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(0);
+    connect(&m_refreshTimer, &QTimer::timeout, this, [this] { Util::Guarded([this] { refresh(); }); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
             Util::Guarded([this] { appDeactivated(); });

@@ -15,6 +15,7 @@
 #include <korvel/ui/ViewController.h>
 
 #include <QIcon>
+#include <QTimer>
 
 class KvOCGeneralTreeNodeItem;
 class KvOCXRefDetailContainerController;
@@ -130,6 +131,9 @@ private:
     QFlags<CmdWatchFeature> m_cmdWatchFeatures;
     short m_oldFileDia = 1;
     bool m_pendingRefersh = false;
+    // A timer of the event loop, not a queued call: a host that keeps its window painted while it waits holds timers
+    // back, so that no rebuild runs in the middle of a host's work.
+    QTimer m_refreshTimer;
 };
 
 inline KvOCXrefManagerController& getXrefViewController()

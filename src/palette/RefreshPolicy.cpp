@@ -7,7 +7,6 @@
 #include "palette/KvOCXRefViewContainerController.h"
 
 #include <QStringList>
-#include <QTimer>
 
 namespace {
 
@@ -46,7 +45,7 @@ void KvOCXrefManagerController::setNeedsRefresh(bool needed)
     m_pendingRefersh = needed;
     // By then every reactor has heard of the command's end.
     if (needed)
-        QTimer::singleShot(0, this, [this] { Util::Guarded([this] { refresh(); }); });
+        m_refreshTimer.start();
 }
 
 void KvOCXrefManagerController::onCommandWillStart(const QString& /*name*/)
