@@ -240,10 +240,21 @@ void Measurements::againstOpening(const Work& work, int size, double target)
     against(work, size, kOpen, target);
 }
 
+// A round of the base and one of the work in turn, as a person compares them: each ratio then holds whatever the
+// machine does meanwhile, where a base measured once, at another time, would not.
 void Measurements::against(const Work& work, int size, const Work& base, double target)
 {
-    compare(
-        work, size, base.name, [&] { return medianOf(base, size); }, target);
+    const QString title = QString("%1, %2 %3").arg(work.name, grouped(size), m_shapeName);
+    if (!title.contains(m_only))
+        return;
+    std::vector<double> baseTimes, times;
+    while (std::ssize(times) < m_rounds) {
+        baseTimes.push_back(timeOnce(base, size));
+        times.push_back(timeOnce(work, size));
+    }
+    const double baseTime = median(baseTimes), time = median(times);
+    printRow(title, inMilliseconds(time), QString(base.name) + ": " + inMilliseconds(baseTime), time / baseTime, target,
+             "");
 }
 
 void Measurements::againstSmaller(const Work& work, int size, int smallerSize, double target)
@@ -289,6 +300,13 @@ double Measurements::medianOf(const Work& work, int size)
         entry->second = median(times);
     }
     return entry->second;
+}
+
+double Measurements::timeOnce(const Work& work, int size)
+{
+    const Costs costs = work.run(m_bench, projectOf(size), 1);
+    m_bench.closeDrawings();
+    return costs.front().milliseconds;
 }
 
 double Measurements::floorOf(int size)

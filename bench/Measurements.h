@@ -39,6 +39,8 @@ private:
 
     const GeneratedProject& projectOf(int size);
     double medianOf(const Work& work, int size);
+    // One round of the work, after the untimed opening that it does first.
+    double timeOnce(const Work& work, int size);
     double floorOf(int size);
     double floorOf(const QString& program, const QStringList& files);
     double openingPhotos(const PhotoProject& project);

@@ -20,6 +20,7 @@ constexpr double kTenfoldGrowth = 15;
 constexpr double kFourfoldGrowth = 6;
 constexpr double kImagesToMissing = 6;
 constexpr double kImageRepairToMissing = 12;
+constexpr double kUnloadedImagesToMissing = 3;
 constexpr double kLargePhotosToFloor = 0.4;
 constexpr double kMostBytesAddedByLargePhotos = 512.0 * 1024 * 1024;
 constexpr double kMostMillisecondsToSelectAgain = 50;
@@ -37,6 +38,7 @@ void measureImages(Measurements& table, int references)
     const int images = std::max(references * kImagesAtFullSize / kFullSize, 1);
     table.against(kOpen, images, kOpenMissing, kImagesToMissing);
     table.against(kRepairByChoosing, images, kOpenMissing, kImageRepairToMissing);
+    table.against(kOpenUnloaded, images, kOpenMissing, kUnloadedImagesToMissing);
 
     // Smaller photos at smaller sizes, so that a small run stays quick.
     const double scale = std::min(1.0, 1.0 * references / kFullSize);
