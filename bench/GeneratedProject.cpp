@@ -27,7 +27,7 @@ void write(const QString& path, const QByteArray& bytes)
 
 QByteArray imageBytes()
 {
-    QImage image(kSide, kSide, QImage::Format_RGB32);
+    QImage image(GeneratedProject::kImageSide, GeneratedProject::kImageSide, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QBuffer buffer;
     image.save(&buffer, "PNG");
@@ -157,27 +157,34 @@ QString GeneratedProject::filesFolder() const
 
 QString GeneratedProject::healthyDrawing() const
 {
-    return writeMainDrawing("Healthy.dwg", kFilesFolder, /*outdated=*/false);
+    return writeMainDrawing("Healthy.dwg", kFilesFolder, Entries::kAsFound);
 }
 
 QString GeneratedProject::movedDrawing() const
 {
-    return writeMainDrawing("Moved.dwg", kFormerFilesFolder, /*outdated=*/false);
+    return writeMainDrawing("Moved.dwg", kFormerFilesFolder, Entries::kAsFound);
 }
 
 QString GeneratedProject::outdatedDrawing() const
 {
-    return writeMainDrawing("Outdated.dwg", kFilesFolder, /*outdated=*/true);
+    return writeMainDrawing("Outdated.dwg", kFilesFolder, Entries::kOutdated);
 }
 
-QString GeneratedProject::writeMainDrawing(const QString& name, const QString& filesFolder, bool outdated) const
+QString GeneratedProject::unloadedDrawing() const
+{
+    return writeMainDrawing("Unloaded.dwg", kFilesFolder, Entries::kImagesUnloaded);
+}
+
+QString GeneratedProject::writeMainDrawing(const QString& name, const QString& filesFolder, Entries entries) const
 {
     const auto count = static_cast<int>(m_references.size());
     Drawing drawing(count, kSide * (1 + qCeil(std::sqrt(size() / count))));
     for (int i = 0; i < count; ++i) {
         QJsonObject entry{{"path", "./" + filesFolder + '/' + m_references[i].file}};
-        if (outdated && m_references[i].isDrawing)
+        if (entries == Entries::kOutdated && m_references[i].isDrawing)
             entry["date"] = 1;
+        if (entries == Entries::kImagesUnloaded && m_kinds[i]->list == "images")
+            entry["unloaded"] = true;
         drawing.add(*m_kinds[i], m_references[i].tag, entry);
     }
     write(m_folder.filePath(name), drawing.bytes());

@@ -30,6 +30,9 @@ public:
         bool isLink = false;
     };
 
+    // The side of each image, in pixels.
+    static constexpr int kImageSide = 10;
+
     GeneratedProject(Shape shape, int size);
 
     // Rows of references, nested ones included.
@@ -46,13 +49,16 @@ public:
     QString movedDrawing() const;
     // Every drawing that it references has changed since it was saved.
     QString outdatedDrawing() const;
+    // Its images are unloaded, and their files are there.
+    QString unloadedDrawing() const;
 
 private:
     struct Kind;
     class Drawing;
 
     QString addFile(const Kind& kind, const Drawing& contents);
-    QString writeMainDrawing(const QString& name, const QString& filesFolder, bool outdated) const;
+    enum class Entries { kAsFound, kOutdated, kImagesUnloaded };
+    QString writeMainDrawing(const QString& name, const QString& filesFolder, Entries entries) const;
 
     QTemporaryDir m_folder;
     QStringList m_files;

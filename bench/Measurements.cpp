@@ -211,6 +211,42 @@ void Measurements::largePhotos(int count, QSize size, double floorTarget, double
     }
 }
 
+void Measurements::afterIdle(int count, std::chrono::seconds idle, double target, double mostMillisecondsToReload)
+{
+    const QString photos =
+        QString("%1 photos of %2 × %3").arg(grouped(count)).arg(PhotoProject::kWidth).arg(PhotoProject::kHeight);
+    const QString holdTitle = QString("held %1 s after a load of %2").arg(idle.count()).arg(photos);
+    const QString reloadTitle = QString("reload one of %1 after %2 s idle").arg(photos).arg(idle.count());
+    const bool holds = holdTitle.contains(m_only), reloads = reloadTitle.contains(m_only);
+    if (!holds && !reloads)
+        return;
+    const PhotoProject project(count);
+    const QJsonArray row = PhotoProject::rowOf(0);
+    std::vector<double> ratios, held, alone, times;
+    while (std::ssize(times) < m_rounds) {
+        m_bench.step({"open", project.drawing()});
+        m_bench.showPalette();
+        m_bench.expectRows(0, "unload|not_found|broken");
+        m_bench.step({"select", row});
+        m_bench.step({"wait", static_cast<int>(std::chrono::milliseconds(idle).count())});
+        const double host = residentMemory();
+        const double children = residentBelow().first;
+        held.push_back(host + children);
+        alone.push_back(host);
+        ratios.push_back((host + children) / host);
+        times.push_back(m_bench.step({"menu", row, "Reload"}).milliseconds);
+        expect(m_bench.ask({"details"})["status"] == "Loaded", "the photo reloaded");
+        m_bench.closeDrawings();
+    }
+    // Shared libraries count in each process's resident memory.
+    if (holds)
+        printRow(holdTitle, inKilobytes(median(held)), "the host alone: " + inKilobytes(median(alone)), median(ratios),
+                 target, "");
+    if (reloads)
+        printRow(reloadTitle, inMilliseconds(median(times)), "the limit: " + inMilliseconds(mostMillisecondsToReload),
+                 median(times) / mostMillisecondsToReload, 1, "");
+}
+
 double Measurements::openingPhotos(const PhotoProject& project)
 {
     std::vector<double> times;
@@ -240,10 +276,21 @@ void Measurements::againstOpening(const Work& work, int size, double target)
     against(work, size, kOpen, target);
 }
 
+// A round of the base and one of the work in turn, as a person compares them: each ratio then holds whatever the
+// machine does meanwhile, where a base measured once, at another time, would not.
 void Measurements::against(const Work& work, int size, const Work& base, double target)
 {
-    compare(
-        work, size, base.name, [&] { return medianOf(base, size); }, target);
+    const QString title = QString("%1, %2 %3").arg(work.name, grouped(size), m_shapeName);
+    if (!title.contains(m_only))
+        return;
+    std::vector<double> baseTimes, times;
+    while (std::ssize(times) < m_rounds) {
+        baseTimes.push_back(timeOnce(base, size));
+        times.push_back(timeOnce(work, size));
+    }
+    const double baseTime = median(baseTimes), time = median(times);
+    printRow(title, inMilliseconds(time), QString(base.name) + ": " + inMilliseconds(baseTime), time / baseTime, target,
+             "");
 }
 
 void Measurements::againstSmaller(const Work& work, int size, int smallerSize, double target)
@@ -289,6 +336,13 @@ double Measurements::medianOf(const Work& work, int size)
         entry->second = median(times);
     }
     return entry->second;
+}
+
+double Measurements::timeOnce(const Work& work, int size)
+{
+    const Costs costs = work.run(m_bench, projectOf(size), 1);
+    m_bench.closeDrawings();
+    return costs.front().milliseconds;
 }
 
 double Measurements::floorOf(int size)

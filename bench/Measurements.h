@@ -3,6 +3,7 @@
 
 #include "bench/Work.h"
 
+#include <chrono>
 #include <map>
 
 namespace bench {
@@ -20,6 +21,9 @@ public:
     // another; the memory that takes, here and in the processes that the host starts, against `mostBytesAdded`; and
     // selecting a PNG's row again, against `mostMillisecondsToSelect`.
     void largePhotos(int count, QSize size, double floorTarget, double mostBytesAdded, double mostMillisecondsToSelect);
+    // What the host and the processes under it hold `idle` after opening a drawing of photographs, against the host
+    // alone, and then the time to reload one of them, against `mostMillisecondsToReload`.
+    void afterIdle(int count, std::chrono::seconds idle, double target, double mostMillisecondsToReload);
     // The projects of one shape are kept until the next is chosen.
     void useShape(Shape shape, const QString& name);
 
@@ -39,6 +43,8 @@ private:
 
     const GeneratedProject& projectOf(int size);
     double medianOf(const Work& work, int size);
+    // One round of the work, after the untimed opening that it does first.
+    double timeOnce(const Work& work, int size);
     double floorOf(int size);
     double floorOf(const QString& program, const QStringList& files);
     double openingPhotos(const PhotoProject& project);

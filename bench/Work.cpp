@@ -6,6 +6,8 @@
 #include <QScopeGuard>
 #include <QTreeView>
 
+#include <filesystem>
+
 namespace bench {
 namespace {
 
@@ -94,6 +96,36 @@ Costs openMissing(Workbench& bench, const Project& project, int rounds)
         bench.closeDrawings();
         const Cost cost = openDrawing(bench, drawing);
         bench.expectRows(ownReferences(project), kMissing);
+        return cost;
+    });
+}
+
+// Marks each file as written now, so that no header read before is still known for it.
+void touchFiles(const Project& project)
+{
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const QString& file : project.files())
+        std::filesystem::last_write_time(file.toStdString(), now);
+}
+
+// Their rows show the facts of each file's header, which the open must read, as a person's first open does.
+Costs openUnloaded(Workbench& bench, const Project& project, int rounds)
+{
+    const QString drawing = project.unloadedDrawing();
+    const int images = static_cast<int>(
+        std::ranges::count_if(project.files(), [](const QString& file) { return file.endsWith(".png"); }));
+    openDrawing(bench, drawing);
+    return repeat(rounds, [&] {
+        bench.closeDrawings();
+        touchFiles(project);
+        const Cost cost = openDrawing(bench, drawing);
+        bench.expectRows(project.size());
+        bench.expectRows(images, kUnloaded);
+        const Project::Reference& last = project.references().last();
+        bench.step({"select", last.row});
+        const QJsonValue width = bench.ask({"details"})["pixelWidth"];
+        expect(width == QString::number(Project::kImageSide),
+               "the width of an unloaded image, not " + width.toString());
         return cost;
     });
 }
@@ -301,6 +333,7 @@ Costs switchDrawings(Workbench& bench, const Project& project, int rounds)
 
 const Work kOpen{"open", open};
 const Work kOpenMissing{"open, files missing", openMissing};
+const Work kOpenUnloaded{"open, images unloaded", openUnloaded};
 const Work kRefresh{"refresh", refresh};
 const Work kRefreshMissing{"refresh, files missing", refreshMissing};
 const Work kRefreshOutdated{"refresh, files comparable", refreshOutdated};

@@ -14,7 +14,7 @@ struct Work {
     Costs (*run)(Workbench& bench, const GeneratedProject& project, int rounds);
 };
 
-extern const Work kOpen, kOpenMissing, kRefresh, kRefreshMissing, kRefreshOutdated, kRefreshRestricted;
+extern const Work kOpen, kOpenMissing, kOpenUnloaded, kRefresh, kRefreshMissing, kRefreshOutdated, kRefreshRestricted;
 extern const Work kSelectOne, kRepaint, kSelectAll, kReloadAll, kRepair, kRepairByChoosing;
 
 // What else must grow no faster than the drawing.

@@ -20,9 +20,12 @@ constexpr double kTenfoldGrowth = 15;
 constexpr double kFourfoldGrowth = 6;
 constexpr double kImagesToMissing = 6;
 constexpr double kImageRepairToMissing = 12;
+constexpr double kUnloadedImagesToMissing = 3;
 constexpr double kLargePhotosToFloor = 0.4;
 constexpr double kMostBytesAddedByLargePhotos = 512.0 * 1024 * 1024;
 constexpr double kMostMillisecondsToSelectAgain = 50;
+constexpr double kIdleHeldToHost = 1.2;
+constexpr double kMostMillisecondsToReloadAfterIdle = 300;
 
 // The images, and the photos' side, at the full size of the drawings.
 constexpr int kImagesAtFullSize = 2000;
@@ -30,6 +33,9 @@ constexpr int kFullSize = 10000;
 constexpr QSize kLargePhoto(6000, 4000);
 constexpr int kLargePhotos = 8;
 constexpr int kLeastPhotoWidth = 60;
+// Longer than the checking processes are kept once they have nothing to do.
+constexpr auto kIdle = std::chrono::seconds(15);
+constexpr int kPhotosBeforeIdle = 100;
 
 void measureImages(Measurements& table, int references)
 {
@@ -37,6 +43,7 @@ void measureImages(Measurements& table, int references)
     const int images = std::max(references * kImagesAtFullSize / kFullSize, 1);
     table.against(kOpen, images, kOpenMissing, kImagesToMissing);
     table.against(kRepairByChoosing, images, kOpenMissing, kImageRepairToMissing);
+    table.against(kOpenUnloaded, images, kOpenMissing, kUnloadedImagesToMissing);
 
     // Smaller photos at smaller sizes, so that a small run stays quick.
     const double scale = std::min(1.0, 1.0 * references / kFullSize);
@@ -95,6 +102,7 @@ try {
     // After the memory of the palette, which shows it.
     table.photos(std::max(references / 10, 10), kTenfoldGrowth);
     measureImages(table, references);
+    table.afterIdle(kPhotosBeforeIdle, kIdle, kIdleHeldToHost, kMostMillisecondsToReloadAfterIdle);
     std::cout << "\nTargets missed: " << table.missedTargets() << '\n';
     return EXIT_SUCCESS;
 } catch (const std::exception& error) {

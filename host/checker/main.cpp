@@ -65,13 +65,14 @@ bool reply(protocol::Result result, const std::string& reason = {}, const QImage
                                .reasonBytes = static_cast<std::uint32_t>(reason.size()),
                                .width = picture.isNull() ? 0 : picture.width(),
                                .height = picture.isNull() ? 0 : picture.height()};
-    if (!writeAll(&head, sizeof head) || !writeAll(reason.data(), reason.size()))
-        return false;
+    // One write for the whole reply: a small image's job costs little more than the calls that answer it.
     const std::size_t rowBytes = std::size_t(head.width) * protocol::kBytesPerPixel;
+    std::string message(reinterpret_cast<const char*>(&head), sizeof head);
+    message.reserve(message.size() + reason.size() + rowBytes * static_cast<std::size_t>(head.height));
+    message += reason;
     for (int row = 0; row < head.height; ++row)
-        if (!writeAll(picture.constScanLine(row), rowBytes))
-            return false;
-    return true;
+        message.append(reinterpret_cast<const char*>(picture.constScanLine(row)), rowBytes);
+    return writeAll(message.data(), message.size());
 }
 
 std::string readText(std::uint32_t bytes)

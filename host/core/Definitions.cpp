@@ -68,6 +68,16 @@ DefinitionState& findingsOf(const KvDbObject& definition)
     return std::get<DefinitionState>(definition.imp().state.data);
 }
 
+// What a checker read of the file's header, none when it is no image or could not be read.
+Korv::ErrorStatus takeHeader(DefinitionState& image, std::optional<StoredImage> facts)
+{
+    if (!facts || facts->pixels[0] <= 0 || facts->pixels[1] <= 0)
+        return Korv::kBadDrawing;
+    image.fileType = facts->fileType;
+    image.image = std::move(*facts);
+    return Korv::kOk;
+}
+
 // Reads only the file's header: a refresh may come here, and it must not wait for the pixels.
 Korv::ErrorStatus inspectImage(DefinitionState& image)
 {
@@ -75,13 +85,7 @@ Korv::ErrorStatus inspectImage(DefinitionState& image)
     const std::optional<images::LearntHeader> learnt = images::takeHeaderLearntAhead(image.activePath);
     if (learnt && learnt->isImage && !learnt->header)
         return Korv::kOk;
-    std::optional<StoredImage> facts =
-        learnt ? learnt->header : images::learnHeader(image.activePath, &image.headerUnread);
-    if (!facts || facts->pixels[0] <= 0 || facts->pixels[1] <= 0)
-        return Korv::kBadDrawing;
-    image.fileType = facts->fileType;
-    image.image = std::move(*facts);
-    return Korv::kOk;
+    return takeHeader(image, learnt ? learnt->header : images::learnHeader(image.activePath, &image.headerUnread));
 }
 
 // The page that the item names, from 0; negative when it names none.
@@ -234,17 +238,24 @@ Korv::ErrorStatus loadDefinition(KvDbObject& definition)
     return tryToLoad(definition, Change(definition).data<DefinitionState>());
 }
 
-// Every file is found first, and the checkers read the images' headers and check their pixels side by side; then each
-// definition is loaded in turn, with its file's header and verdict.
+// Every file is found first, and the checkers read the images' headers and check their pixels side by side, the
+// headers of unloaded images among them; then each definition is loaded in turn, with its file's header and verdict.
 void loadDefinitions(KvDbDatabase& database)
 {
     const KvDbObjectIdArray definitions = definitionsOf(database);
     const int pictureSide = images::loadPictureSide(definitions.size());
     std::vector<std::pair<KvDbObject*, std::unique_ptr<Change>>> toLoad;
+    // The palette shows an unloaded image's facts too, and a drawing may hold thousands.
+    std::vector<DefinitionState*> unloadedImages;
+    std::vector<KvString> unloadedFiles;
     for (const KvDbObjectId id : definitions) {
         KvDbObject& definition = *findObject(id);
         if (dataOf(&definition).unloaded) {
-            locate(definition, findingsOf(definition));
+            DefinitionState& findings = findingsOf(definition);
+            if (locate(definition, findings, false) == Korv::kOk && KvDbRasterImageDef::cast(&definition)) {
+                unloadedImages.push_back(&findings);
+                unloadedFiles.push_back(findings.activePath);
+            }
             continue;
         }
         auto change = std::make_unique<Change>(definition);
@@ -252,6 +263,11 @@ void loadDefinitions(KvDbDatabase& database)
         if (KvDbRasterImageDef::cast(&definition) && locate(definition, data, false) == Korv::kOk)
             images::checkFileAhead(data.activePath, pictureSide);
         toLoad.emplace_back(&definition, std::move(change));
+    }
+    std::vector<images::HeaderRead> reads = images::learnHeaders(unloadedFiles);
+    for (std::size_t index = 0; index < reads.size(); ++index) {
+        unloadedImages[index]->headerUnread = std::move(reads[index].whyNot);
+        takeHeader(*unloadedImages[index], std::move(reads[index].header));
     }
     for (auto& [definition, change] : toLoad)
         tryToLoad(*definition, change->data<DefinitionState>());

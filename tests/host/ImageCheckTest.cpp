@@ -273,6 +273,44 @@ TEST_F(ImageCheck, AnOpenChecksItsImagesSideBySideAndLoadsEach)
     EXPECT_NE(frontend.printed.find(L"\"Cut.png\" is not loaded: "), KvString::npos) << kvutToUtf8(frontend.printed);
 }
 
+TEST_F(ImageCheck, AnOpenReadsTheHeadersOfUnloadedImagesSideBySideAndDecodesNone)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core reads one header at a time";
+    constexpr int kImages = 12;
+    std::string images;
+    std::vector<std::string> files;
+    for (int index = 0; index < kImages; ++index) {
+        files.push_back("Image " + std::to_string(index) + ".png");
+        project.writeImage(files.back(), 10 + index, 20, index % 2 == 0 ? 0 : 72 * index);
+    }
+    project.write("Notes.png", "no picture at all");
+    files.push_back("Notes.png");
+    for (const std::string& file : files)
+        images += std::string(images.empty() ? "" : ",") + R"({"name": ")" + file + R"(", "path": "./)" + file +
+                  R"(", "unloaded": true})";
+    korvel::images::takeMostBusyCheckers();
+    EXPECT_EQ(decodesIn([&] { open(R"("images": [)" + images + "]"); }), 0);
+    EXPECT_GT(korvel::images::takeMostBusyCheckers(), 1);
+
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::optional<korvel::StoredImage> header = korvel::readImageHeader(project.path(file));
+        const LockedForTest lock;
+        const KvDbObjectPointer<KvDbRasterImageDef> image(definitionId(kvutFromUtf8(file)), KvDb::kRead);
+        EXPECT_FALSE(image->isLoaded());
+        ASSERT_EQ(image->size()[0] > 0, header.has_value());
+        if (!header)
+            continue;
+        EXPECT_EQ(image->size(), header->pixels);
+        EXPECT_EQ(KvString(image->fileType()), header->fileType);
+        EXPECT_EQ(image->colorDepth(), header->depth);
+        EXPECT_EQ(image->organization(), header->organization);
+        EXPECT_EQ(image->resolutionUnits(),
+                  header->resolution ? header->resolution->units : KvDbRasterImageDef::kNoUnits);
+    }
+}
+
 TEST_F(ImageCheck, ADrawingWithoutImagesStartsNoChecker)
 {
     project.write("Fire.dwf");

@@ -514,6 +514,45 @@ TEST_F(ImageFiles, SaysThatNoInstalledReaderReadsAListedTypeAndThatAnotherFileIs
         << printed;
 }
 
+// A small PNG is decoded by the PNG library itself: in each form that files store, its check must see what the image
+// library sees, pixel for pixel, and refuse it as that library does.
+TEST_F(ImageFiles, ChecksASmallPngOfEachFormAsTheImageLibraryReadsIt)
+{
+    constexpr int kSide = 64;
+    constexpr std::size_t kEndChunkBytes = 12;
+    const struct {
+        const char* file;
+        QImage::Format format;
+    } cases[] = {
+        {"Grey.png", QImage::Format_Grayscale8},  {"Bits.png", QImage::Format_Mono},
+        {"Palette.png", QImage::Format_Indexed8}, {"Colour.png", QImage::Format_RGB32},
+        {"Alpha.png", QImage::Format_ARGB32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QImage source(12, 9, QImage::Format_ARGB32);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                source.setPixel(x, y, qRgba(x * 20, y * 25, (x + y) * 10, x < 6 ? 255 : 100));
+        source =
+            source.convertToFormat(c.format, c.format == QImage::Format_Indexed8 ? Qt::ThresholdDither : Qt::AutoColor);
+        ASSERT_TRUE(source.save(QString::fromStdString(project.utf8Path(c.file)), "PNG"));
+        const std::string whole = project.read(c.file);
+        project.write("Cut in its pixels.png", whole.substr(0, whole.size() - kEndChunkBytes - 10));
+        project.write("Without its end.png", whole.substr(0, whole.size() - kEndChunkBytes));
+
+        const std::optional<StoredImage> facts = korvel::readImageHeader(project.path(c.file));
+        ASSERT_TRUE(facts);
+        const korvel::images::Decoded check =
+            korvel::images::decodeWhole(project.utf8Path(c.file), facts->loader, kSide);
+        ASSERT_TRUE(check.decodes) << check.why;
+        const QImage picture = korvel::images::decodePicture(project.utf8Path(c.file), facts->loader, kSide);
+        EXPECT_EQ(check.picture.convertToFormat(QImage::Format_ARGB32), picture.convertToFormat(QImage::Format_ARGB32));
+        EXPECT_FALSE(korvel::images::decodeWhole(project.utf8Path("Cut in its pixels.png"), facts->loader, 0).decodes);
+        EXPECT_TRUE(korvel::images::decodeWhole(project.utf8Path("Without its end.png"), facts->loader, 0).decodes);
+    }
+}
+
 TEST_F(ImageFiles, MakesThePictureOfTheSizeAskedForFromTheCheckingPass)
 {
     // 64 × 48, shrunk by a whole factor to near the side, and then to it; a file cut in its last rows has none.

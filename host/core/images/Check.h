@@ -55,6 +55,13 @@ std::optional<LearntHeader> takeHeaderLearntAhead(const KvString& path);
 // given, tells which limit, in the words that follow "is not loaded: ".
 std::optional<StoredImage> learnHeader(const KvString& path, KvString* whyNot = nullptr);
 
+struct HeaderRead {
+    std::optional<StoredImage> header{}; // As learnHeader answers it.
+    KvString whyNot{};                   // Which limit it ran into, when a checker could not read it.
+};
+// The same for many files, read side by side, in the same order.
+std::vector<HeaderRead> learnHeaders(const std::vector<KvString>& paths);
+
 // Forgets what was checked ahead and not taken; the host calls it whenever it goes idle.
 void dropChecksAhead();
 

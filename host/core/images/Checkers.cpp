@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <poll.h>
+#include <sched.h>
 #include <set>
 #include <signal.h>
 #include <spawn.h>
@@ -164,10 +165,17 @@ void removeScratch(Checker& checker)
     checker.scratch.clear();
 }
 
-// The system reads files to count the cores, so it is asked once.
+// The system reads files to count the cores, so it is asked once. Only the cores that this process may run on
+// count: more checkers than those would only take turns on them.
 std::size_t mostCheckers()
 {
-    static const std::size_t most = std::max(1u, std::thread::hardware_concurrency());
+    static const std::size_t most = [] {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+            return static_cast<std::size_t>(CPU_COUNT(&allowed));
+        return std::size_t{std::max(1u, std::thread::hardware_concurrency())};
+    }();
     return most;
 }
 

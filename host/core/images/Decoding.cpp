@@ -6,15 +6,19 @@
 #include <QImageReader>
 
 #include <magick/MagickCore.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace korvel::images {
 
@@ -169,8 +173,87 @@ bool readWhole(Image image, int side, QImage& picture)
     return true;
 }
 
+// A PNG of so few pixels is decoded by the PNG library itself, whole: for a small file the image library's pipeline
+// costs many times its pixels.
+constexpr double kMostPixelsOfSmallPng = 256.0 * 256;
+constexpr int kBitsOfSmallPng = 8;
+constexpr png_uint_32 kOpaqueFiller = 0xff;
+
+// Sets the PNG library to give 8-bit RGBA rows whatever the file stores. False for a file that it does not suit, of
+// deeper samples, or whose header it cannot read; the image library's loader then tells why. No object with a
+// destructor may live here: an error leaves by a long jump.
+bool startPngRead(png_structp png, png_infop info, FILE* file, png_uint_32& width, png_uint_32& height)
+{
+    if (setjmp(png_jmpbuf(png)) != 0) // NOLINT(cert-err52-cpp): the PNG library reports errors no other way.
+        return false;
+    png_init_io(png, file);
+    png_read_info(png, info);
+    if (png_get_bit_depth(png, info) > kBitsOfSmallPng)
+        return false;
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, kOpaqueFiller, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
+    return png_get_rowbytes(png, info) == std::size_t{width} * kRgbaBands;
+}
+
+// Every row: any error, the data ending before the pixels do among them, makes it damaged, as it does in the image
+// library's loader; warnings do not, and neither does what follows the pixels. No object with a destructor may live
+// here.
+bool finishPngRead(png_structp png, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)) != 0) // NOLINT(cert-err52-cpp): the PNG library reports errors no other way.
+        return false;
+    png_read_image(png, rows);
+    return true;
+}
+
+// None when the PNG library does not suit the file, which the image library then reads.
+std::optional<Decoded> throughPng(const std::string& fileName, const Decoder& decoder, int side)
+{
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return std::nullopt;
+    png_structp png = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp reader, png_const_charp) { png_longjmp(reader, 1); },
+        [](png_structp, png_const_charp) {});
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const auto destroy = [&] { png_destroy_read_struct(&png, &info, nullptr); };
+    png_uint_32 width = 0, height = 0;
+    if (!info || !startPngRead(png, info, file.get(), width, height)) {
+        destroy();
+        return std::nullopt;
+    }
+    if (!fillsItsHeader(decoder, width, height)) {
+        destroy();
+        return refused(kOtherSize);
+    }
+    QImage pixels(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGBA8888);
+    std::vector<png_bytep> rows;
+    for (int row = 0; !pixels.isNull() && row < pixels.height(); ++row)
+        rows.push_back(pixels.scanLine(row));
+    const bool read = !pixels.isNull() && finishPngRead(png, rows.data());
+    destroy();
+    if (!read)
+        return refused(kDamaged);
+    Decoded decoded{.decodes = true};
+    if (side > 0) {
+        const QSize fitted = fittedInto(pixels.size(), side);
+        decoded.picture =
+            (fitted == pixels.size() ? pixels : pixels.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return decoded;
+}
+
 Decoded throughLibrary(const std::string& fileName, const Decoder& decoder, int side)
 {
+    if (decoder.format == "pngload" && 1.0 * decoder.width * decoder.height <= kMostPixelsOfSmallPng)
+        if (std::optional<Decoded> decoded = throughPng(fileName, decoder, side))
+            return std::move(*decoded);
     if (!startLibrary())
         return refused(kUnreadable);
     const LoaderWarnings warnings;

@@ -118,6 +118,7 @@ KvString fileTypeOf(std::string loader)
 // The PNG loader widens samples of 1, 2 and 4 bits and does not tell whether a resolution was stored, so the file's
 // own header is read with the PNG library.
 struct PngHeader {
+    png_uint_32 width = 0, height = 0;
     int colourType = 0;
     int bitDepth = 0;
     png_uint_32 across = 0, down = 0;
@@ -131,6 +132,8 @@ bool readPngInfo(png_structp png, png_infop info, FILE* file, PngHeader& header)
         return false;
     png_init_io(png, file);
     png_read_info(png, info);
+    header.width = png_get_image_width(png, info);
+    header.height = png_get_image_height(png, info);
     header.colourType = png_get_color_type(png, info);
     header.bitDepth = png_get_bit_depth(png, info);
     if (png_get_pHYs(png, info, &header.across, &header.down, &header.unit) == 0)
@@ -138,11 +141,13 @@ bool readPngInfo(png_structp png, png_infop info, FILE* file, PngHeader& header)
     return true;
 }
 
-void refineFromPng(const std::string& fileName, StoredImage& facts)
+// All that is kept of a PNG's header, read by the PNG library alone at a fraction of what the image library's loader
+// costs to open. False when it cannot read the header.
+bool factsFromPng(const std::string& fileName, StoredImage& facts)
 {
     const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName.c_str(), "rb"), &std::fclose);
     if (!file)
-        return;
+        return false;
     png_structp png = png_create_read_struct(
         PNG_LIBPNG_VER_STRING, nullptr, [](png_structp reader, png_const_charp) { png_longjmp(reader, 1); },
         [](png_structp, png_const_charp) {});
@@ -150,9 +155,11 @@ void refineFromPng(const std::string& fileName, StoredImage& facts)
     PngHeader header;
     const bool read = info && readPngInfo(png, info, file.get(), header);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!read)
-        return;
+    if (!read || header.width == 0 || header.height == 0)
+        return false;
 
+    facts.fileType = L"PNG";
+    facts.pixels = {1.0 * header.width, 1.0 * header.height};
     facts.resolution.reset();
     if (header.unit == PNG_RESOLUTION_METER && header.across > 0 && header.down > 0)
         facts.resolution = perMetre(header.across, header.down);
@@ -168,6 +175,7 @@ void refineFromPng(const std::string& fileName, StoredImage& facts)
             header.bitDepth == 1 && !withAlpha ? KvDbRasterImageDef::kBitonal : KvDbRasterImageDef::kGreyscale;
         facts.depth = (withAlpha ? 2 : 1) * header.bitDepth;
     }
+    return true;
 }
 
 int ignoreTiffMessage(TIFF*, void*, const char*, const char*, va_list)
@@ -301,6 +309,8 @@ bool isPortableMap(const std::string& fileName)
 
 std::optional<StoredImage> headerThroughLibrary(const std::string& fileName, const std::string& loader)
 {
+    if (StoredImage facts; loader == "pngload" && factsFromPng(fileName, facts))
+        return facts;
     const Image image = opened(loader, fileName, false);
     vips_error_clear();
     if (!image)
@@ -311,9 +321,7 @@ std::optional<StoredImage> headerThroughLibrary(const std::string& fileName, con
     // state their defaults, with a unit that they may take from metadata whose numbers they leave aside.
     if (loader != "jpegload" && loader != "tiffload")
         facts.resolution = exifResolutionOf(image.get());
-    if (loader == "pngload")
-        refineFromPng(fileName, facts);
-    else if (loader == "tiffload")
+    if (loader == "tiffload")
         refineFromTiff(fileName, facts);
     else if (loader == kExrLoader)
         refineFromExr(fileName, facts);

@@ -4,7 +4,11 @@
 
 #include <QFile>
 
+#include <png.h>
+
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <sstream>
@@ -124,9 +128,16 @@ int numberOf(VipsImage* image, const char* field)
     return number;
 }
 
-// The loader that would read the file, found from its first bytes (and for some formats its name) alone.
+// The loader that would read the file, found from its first bytes (and for some formats its name) alone. A PNG, the
+// most common image of all, is known by its signature, as its loader knows it, without asking every loader in turn.
 std::string loaderOf(const std::string& fileName)
 {
+    constexpr std::size_t kSignatureBytes = 8;
+    std::array<png_byte, kSignatureBytes> signature{};
+    if (const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName.c_str(), "rb"), &std::fclose);
+        file && std::fread(signature.data(), 1, signature.size(), file.get()) == signature.size() &&
+        png_sig_cmp(signature.data(), 0, signature.size()) == 0)
+        return "pngload";
     const char* type = vips_foreign_find_load(fileName.c_str());
     vips_error_clear();
     const char* nickname = type ? vips_nickname_find(g_type_from_name(type)) : nullptr;
