@@ -25,6 +25,8 @@ bool unloadPlugin(const KvString& fileName);
 // Each makes the drawing the current one. Opening answers null, and says why, when the file is no drawing.
 KvApDocument* newDrawing();
 KvApDocument* openDrawing(const KvString& path);
+// The full path of the drawing that openDrawing is reading and loading the references of, while it does; else empty.
+const KvString& drawingBeingOpened();
 void activateDrawing(KvApDocument* document);
 // Closes without saving.
 void closeDrawing(KvApDocument* document);

@@ -66,6 +66,12 @@ KvApDocument* documentOfFile(const KvString& path)
     return nullptr;
 }
 
+KvString& openingDrawing()
+{
+    static KvString opening;
+    return opening;
+}
+
 } // namespace
 
 KvApDocument* currentDocument()
@@ -106,6 +112,11 @@ KvApDocument* newDrawing()
     return addDocument(std::move(database), false);
 }
 
+const KvString& drawingBeingOpened()
+{
+    return openingDrawing();
+}
+
 KvApDocument* openDrawing(const KvString& path)
 {
     const KvString full = fullPath(path, processFolder());
@@ -114,6 +125,14 @@ KvApDocument* openDrawing(const KvString& path)
         return open;
     }
 
+    // Checking the images of a large drawing takes a while, and the window shows which drawing it is.
+    struct Opening {
+        KvString former;
+        explicit Opening(const KvString& file) : former(std::exchange(openingDrawing(), file)) {}
+        ~Opening() { openingDrawing() = former; }
+        Opening(const Opening&) = delete;
+        Opening& operator=(const Opening&) = delete;
+    } const opening(full);
     auto database = std::make_unique<KvDbDatabase>();
     if (const KvString problem = readDrawing(*database, readDrawingFile(full)); !problem.empty()) {
         say(problem);

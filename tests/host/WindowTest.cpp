@@ -199,8 +199,9 @@ TEST_F(Window, ALongCheckKeepsThePaintedMeterMovingAndActsOnNothingDoneMeanwhile
     EXPECT_FALSE(korvel::hasQueuedInput());
     window.goIdle();
 
-    EXPECT_EQ(painted, QStringList({"Checking images: 1 of 2", "Checking images: 2 of 2", "Checking images: 2 of 3",
-                                    "Checking images: 3 of 3"}));
+    EXPECT_EQ(painted,
+              QStringList({"Opening Main.dwg. Checking images: 1 of 2", "Opening Main.dwg. Checking images: 2 of 2",
+                           "Opening Main.dwg. Checking images: 2 of 3", "Opening Main.dwg. Checking images: 3 of 3"}));
     EXPECT_FALSE(label.isVisible());
     EXPECT_FALSE(meter.isVisible());
     // Neither typed then nor afterwards.

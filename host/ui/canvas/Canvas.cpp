@@ -135,7 +135,10 @@ void Canvas::paintEvent(QPaintEvent*)
     if (!hasDrawing) {
         painter.fillRect(rect(), colours().canvas);
         painter.setPen(colours().quietText);
-        painter.drawText(rect(), Qt::AlignCenter, "No drawing is open.\nChoose File › Open, or type NEW.");
+        const KvString& opening = drawingBeingOpened();
+        painter.drawText(rect(), Qt::AlignCenter,
+                         opening.empty() ? QString("No drawing is open.\nChoose File › Open, or type NEW.")
+                                         : QString("Opening %1…").arg(toQt(fileNameOf(opening))));
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "ui/window/CheckProgress.h"
 
+#include "core/Application.h"
+#include "core/Disk.h"
 #include "core/images/Checkers.h"
 
 #include <QApplication>
@@ -7,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
+#include <QWidget>
 
 #include <algorithm>
 #include <limits>
@@ -99,8 +102,13 @@ void CheckProgress::waited(const images::JobCounts& counts)
         m_since = now;
     if (now - *m_since < kPaintAfter)
         return;
-    if (!std::exchange(m_busy, true))
+    if (!std::exchange(m_busy, true)) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
+        // What the host is busy with may show, such as the drawing that is being opened.
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->isVisible())
+                widget->update();
+    }
     if (now - *m_since >= kShowAfter)
         show(ended, of);
     // Painting, exposing, resizing and what Qt posts for them; timers are left for later, and input is refused. Between
@@ -125,7 +133,9 @@ void CheckProgress::show(std::size_t ended, std::size_t of)
     }
     // A check may show that another file needs one.
     m_meter.setRange(0, clamped(of));
-    m_label.setText(QString("Checking images: %1 of %2").arg(ended).arg(of));
+    const KvString& opening = drawingBeingOpened();
+    const QString checking = QString("Checking images: %1 of %2").arg(ended).arg(of);
+    m_label.setText(opening.empty() ? checking : QString("Opening %1. %2").arg(toQt(fileNameOf(opening)), checking));
     m_meter.setValue(clamped(ended));
 }
 
