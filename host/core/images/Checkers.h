@@ -63,8 +63,6 @@ std::optional<StoredImage> decodedFacts(std::string_view bytes);
 int checkerCount();
 int takeMostBusyCheckers();
 
-// What the checkers may keep on disk, each, so that all of them together stay within a bound.
-std::size_t diskPerChecker();
 // Removes the temporary folders of checkers whose host ended without removing them; never those of a running host.
 void removeLeftoverScratch();
 
