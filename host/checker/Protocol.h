@@ -60,7 +60,6 @@ enum class Result : std::uint8_t {
     kFacts,       // What the header says, as the reason's bytes: a Facts record, then the file type and the loader.
     kNoImage,     // The header is no image's.
     kTooLarge,    // The header claims more pixels than can be checked.
-    kOutOfDisk,   // The library needed more disk for its pixels than the checker's share.
 };
 
 // The header's facts, as the host keeps them. The texts are UTF-8.

@@ -17,6 +17,7 @@
 
 #include <magick/MagickCore.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace korvel::images;
@@ -42,10 +44,9 @@ constexpr int kFromHost = STDIN_FILENO;
 // is never taken for a reply.
 int toHost = STDOUT_FILENO;
 
-// Set when an allocation fails, so that a decode that fails for want of memory is not called damaged; and when the
-// library's pixel cache finds no room on the disk, for the same reason.
+// Set when an allocation fails, or ImageMagick is refused memory for a picture, so that a decode that fails for want
+// of memory is not called damaged.
 std::atomic<bool> allocationFailed = false;
-std::atomic<bool> diskRefused = false;
 
 bool readAll(void* into, std::size_t bytes)
 {
@@ -121,6 +122,13 @@ void startShare()
 {
     mostAllocated = __sanitizer_get_current_allocated_bytes() + protocol::kMemoryPerCheck;
 }
+
+// What the check may still take; all of a share before the limits are set.
+std::size_t roomInShare()
+{
+    const std::size_t most = mostAllocated, held = __sanitizer_get_current_allocated_bytes();
+    return most == 0 ? protocol::kMemoryPerCheck : most > held ? most - held : 0;
+}
 #else
 // What the allocator holds for the process, counted at each call, and past which an allocation is refused; 0 before
 // the limits are set. Signed: a block that the dynamic loader took before these functions were bound is freed here.
@@ -137,6 +145,13 @@ std::size_t addressSpace()
 void startShare()
 {
     mostHeld = heldBytes + static_cast<long long>(protocol::kMemoryPerCheck);
+}
+
+// What the check may still take; all of a share before the limits are set.
+std::size_t roomInShare()
+{
+    const long long most = mostHeld, held = heldBytes;
+    return most == 0 ? protocol::kMemoryPerCheck : static_cast<std::size_t>(std::max(most - held, 0LL));
 }
 #endif
 
@@ -196,12 +211,10 @@ bool leak()
     return reply(protocol::Result::kDecodes);
 }
 
-// A decode that fails because a limit refused it says which limit, never that the file is damaged.
+// A decode that fails because the share of memory refused it says so, never that the file is damaged.
 protocol::Result failureOf()
 {
-    if (allocationFailed)
-        return protocol::Result::kOutOfMemory;
-    return diskRefused ? protocol::Result::kOutOfDisk : protocol::Result::kDamaged;
+    return allocationFailed ? protocol::Result::kOutOfMemory : protocol::Result::kDamaged;
 }
 
 bool check(const std::string& fileName, const std::string& loader, int side)
@@ -232,7 +245,6 @@ bool learn(const std::string& fileName, bool andCheck, int side)
 bool answer(const protocol::Request& request, const std::string& fileName, const std::string& loader)
 {
     allocationFailed = false;
-    diskRefused = false;
     startShare();
     switch (request.task) {
     case protocol::Task::kCheck:
@@ -260,17 +272,81 @@ bool answer(const protocol::Request& request, const std::string& fileName, const
     return false;
 }
 
+// ImageMagick's own limits come from the system's policy file, which differs between machines, and past its memory
+// limit it would keep a picture's pixels in a file. A checker grants them itself, so that a file gets the same verdict
+// everywhere and nothing is written to disk: memory within what is left of the check's share, whose allocator count
+// is the real bound; no map nor disk, so that pixels that do not fit in that share fail the decode for want of memory;
+// and any width, height or area, since the header's pixels were capped before the decode. The library counts what it
+// grants and gives back only through the functions below, so what it did not count it is not told of either.
+enum class Grant { kByLibrary, kWithinShare, kNever, kAlways };
+
+constexpr std::pair<ResourceType, Grant> kMagickGrants[] = {
+    {MemoryResource, Grant::kWithinShare}, {MapResource, Grant::kNever},     {DiskResource, Grant::kNever},
+    {WidthResource, Grant::kAlways},       {HeightResource, Grant::kAlways}, {AreaResource, Grant::kAlways},
+};
+
+Grant grantOf(ResourceType type)
+{
+    const auto* found = std::ranges::find(kMagickGrants, type, &std::pair<ResourceType, Grant>::first);
+    return found == std::end(kMagickGrants) ? Grant::kByLibrary : found->second;
+}
+
+template <class Function>
+Function inLibrary(const char* name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
 } // namespace
 
-// ImageMagick asks for its pixel cache's room on disk here; a refusal is the checker's share, not the file.
 extern "C" MagickBooleanType AcquireMagickResource(const ResourceType type, const MagickSizeType size)
 {
     using Acquire = MagickBooleanType (*)(ResourceType, MagickSizeType);
-    static const auto library = reinterpret_cast<Acquire>(::dlsym(RTLD_NEXT, "AcquireMagickResource"));
-    const MagickBooleanType granted = library ? library(type, size) : MagickFalse;
-    if (granted == MagickFalse && type == DiskResource)
-        diskRefused = true;
-    return granted;
+    static const auto library = inLibrary<Acquire>("AcquireMagickResource");
+    switch (grantOf(type)) {
+    case Grant::kWithinShare:
+        if (size <= roomInShare())
+            return MagickTrue;
+        // The library then asks for disk, and fails the decode when that is refused.
+        allocationFailed = true;
+        return MagickFalse;
+    case Grant::kNever:
+        // A file the library would map to read it, it reads instead; only pixels that found no memory ask for disk.
+        if (type == DiskResource)
+            allocationFailed = true;
+        return MagickFalse;
+    case Grant::kAlways:
+        return MagickTrue;
+    case Grant::kByLibrary:
+        break;
+    }
+    return library ? library(type, size) : MagickFalse;
+}
+
+extern "C" void RelinquishMagickResource(const ResourceType type, const MagickSizeType size)
+{
+    using Relinquish = void (*)(ResourceType, MagickSizeType);
+    static const auto library = inLibrary<Relinquish>("RelinquishMagickResource");
+    if (grantOf(type) == Grant::kByLibrary && library)
+        library(type, size);
+}
+
+// What the library reads of its limits agrees with what it is granted.
+extern "C" MagickSizeType GetMagickResourceLimit(const ResourceType type)
+{
+    using Limit = MagickSizeType (*)(ResourceType);
+    static const auto library = inLibrary<Limit>("GetMagickResourceLimit");
+    switch (grantOf(type)) {
+    case Grant::kWithinShare:
+        return protocol::kMemoryPerCheck;
+    case Grant::kNever:
+        return 0;
+    case Grant::kAlways:
+        return MagickResourceInfinity;
+    case Grant::kByLibrary:
+        break;
+    }
+    return library ? library(type) : 0;
 }
 
 // A thread that cannot be made for want of memory fails a decode as an allocation does.

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -395,18 +394,18 @@ TEST_F(ImageCheck, TheSameFileGetsTheSameVerdictAtEveryCheckWhateverIsCheckedBes
     }
 }
 
-// A square 8-bit run-length BMP of many pixels in a small file: each row a few runs of one index.
-std::string vastBitmap(unsigned kSide)
+// An 8-bit run-length BMP of many pixels in a small file: each row a few runs of one index.
+std::string vastBitmap(unsigned width, unsigned height)
 {
     constexpr unsigned kLongestRun = 255, kFileHeader = 14, kInfo = 40, kColours = 256;
     constexpr unsigned kBits = 8, kRunLength = 1;
     std::string row;
-    for (unsigned column = 0; column < kSide; column += kLongestRun)
-        row += {static_cast<char>(std::min(kLongestRun, kSide - column)), static_cast<char>(column / kLongestRun)};
+    for (unsigned column = 0; column < width; column += kLongestRun)
+        row += {static_cast<char>(std::min(kLongestRun, width - column)), static_cast<char>(column / kLongestRun)};
     row += std::string(2, '\0'); // The end of a row.
     std::string pixels;
-    pixels.reserve(row.size() * kSide + 2);
-    for (unsigned line = 0; line < kSide; ++line)
+    pixels.reserve(row.size() * height + 2);
+    for (unsigned line = 0; line < height; ++line)
         pixels += row;
     pixels += std::string("\0\1", 2); // The end of the picture.
     const auto field = [](unsigned value, int bytes) {
@@ -417,7 +416,7 @@ std::string vastBitmap(unsigned kSide)
     };
     const unsigned offset = kFileHeader + kInfo + 4 * kColours;
     std::string bytes = "BM" + field(offset + pixels.size(), 4) + field(0, 4) + field(offset, 4);
-    bytes += field(kInfo, 4) + field(kSide, 4) + field(kSide, 4) + field(1, 2) + field(kBits, 2) +
+    bytes += field(kInfo, 4) + field(width, 4) + field(height, 4) + field(1, 2) + field(kBits, 2) +
              field(kRunLength, 4) + field(pixels.size(), 4) + field(0, 4) + field(0, 4) + field(kColours, 4) +
              field(0, 4);
     for (unsigned colour = 0; colour < kColours; ++colour)
@@ -425,98 +424,81 @@ std::string vastBitmap(unsigned kSide)
     return bytes + pixels;
 }
 
-// What the image libraries leave in the temporary folder, or in a folder there.
-std::size_t spilledPixelFiles(const std::filesystem::path& folder)
+// The files in the folder and in its folders: what the image libraries would keep on disk.
+std::size_t filesIn(const std::filesystem::path& folder)
 {
     std::size_t count = 0;
     std::error_code error;
     for (auto entry = std::filesystem::recursive_directory_iterator(
              folder, std::filesystem::directory_options::skip_permission_denied, error);
-         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
-        count += entry->path().filename().string().starts_with("magick-");
-        if (entry.depth() > 0)
-            entry.disable_recursion_pending();
-    }
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+        count += !entry->is_directory(error);
     return count;
 }
 
-// The checkers that a test starts keep their files in a temporary folder of its own, which no other program's checks
-// write to, and ImageMagick holds little of a picture in memory, so that a small picture spills to disk.
+// The checkers that a test starts keep their temporary files in a folder of the test's own, which no other program's
+// checks write to.
 class CheckersOnDisk : public ImageCheck {
 protected:
     CheckersOnDisk()
     {
         std::filesystem::create_directory(temporary);
-        for (auto& [name, value, former] : m_variables) {
-            if (const char* set = std::getenv(name))
-                former = set;
-            ::setenv(name, value.c_str(), 1);
-        }
+        if (const char* set = std::getenv(kVariable))
+            m_former = set;
+        ::setenv(kVariable, temporary.c_str(), 1);
     }
 
     ~CheckersOnDisk() override
     {
-        for (const auto& [name, value, former] : m_variables)
-            former ? void(::setenv(name, former->c_str(), 1)) : void(::unsetenv(name));
-    }
-
-    // A bitmap whose pixel cache takes about that much of a checker's share of the disk.
-    korvel::images::CheckJob bitmapOfShare(double share, const std::string& file)
-    {
-        // ImageMagick keeps a colour and an index of 16 bits a channel for each pixel of a palette image.
-        constexpr double kCacheBytesPerPixel = 10;
-        const auto side = static_cast<unsigned>(
-            std::sqrt(share * static_cast<double>(korvel::images::diskPerChecker()) / kCacheBytesPerPixel));
-        project.write(file, vastBitmap(side));
-        return jobFor(file);
+        m_former ? void(::setenv(kVariable, m_former->c_str(), 1)) : void(::unsetenv(kVariable));
     }
 
     const std::filesystem::path temporary = project.utf8Path("Temporary");
 
 private:
-    struct Variable {
-        const char* name;
-        std::string value;
-        std::optional<std::string> former{};
-    };
-    std::vector<Variable> m_variables{{"TMPDIR", temporary.string()}, {"MAGICK_MEMORY_LIMIT", "4MiB"}};
+    static constexpr char kVariable[] = "TMPDIR";
+    std::optional<std::string> m_former{};
 };
 
-TEST_F(CheckersOnDisk, ACheckerEndedAtItsLimitLeavesNoPixelsOnDisk)
+// Bitmaps whose pixels the system's policy for ImageMagick would send to disk, or refuse for their width or height, get
+// the verdict of the check's own share of memory, on any machine. Its pixel cache takes 10 bytes a pixel of a palette
+// image.
+TEST_F(CheckersOnDisk, ABitmapsPixelCacheStaysInTheChecksShareOfMemoryAndNeverOnDisk)
 {
-    const korvel::images::CheckJob job = bitmapOfShare(0.5, "Vast.bmp");
-    // Once its pixel cache is on disk, the job's time runs out at once: long before all its pixels are decoded, on
-    // any machine.
-    std::atomic<bool> checking = true, spilled = false;
+    const struct {
+        unsigned width, height;
+        Outcome outcome;
+        const wchar_t* reason;
+    } cases[] = {
+        {6325, 6325, Outcome::kDecodes, L""},  // 40 million pixels: 400 MB of cache.
+        {20000, 1500, Outcome::kDecodes, L""}, // Wider than the policy lets a picture be.
+        {1500, 20000, Outcome::kDecodes, L""}, // Higher.
+        {9999, 9999, Outcome::kOutOfMemory, L"checking it needs more memory than a check may take"}, // 1 GB.
+    };
+    std::vector<korvel::images::CheckJob> jobs;
+    for (const auto& c : cases) {
+        const std::string file = std::to_string(c.width) + "x" + std::to_string(c.height) + ".bmp";
+        project.write(file, vastBitmap(c.width, c.height));
+        jobs.push_back(jobFor(file));
+    }
+    std::atomic<bool> checking = true;
+    std::atomic<std::size_t> mostFiles = 0;
     std::thread watch([&] {
-        while (checking && !spilled)
-            if (spilledPixelFiles(temporary) > 0) {
-                spilled = true;
-                korvel::images::capJobTime(std::chrono::milliseconds(0));
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+        while (checking) {
+            mostFiles = std::max<std::size_t>(mostFiles, filesIn(temporary));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
-    const korvel::images::Verdict verdict = korvel::images::checkImage(job);
+    const std::vector<korvel::images::Verdict> verdicts = korvel::images::checkImages(jobs);
     checking = false;
     watch.join();
-    korvel::images::capJobTime(std::nullopt);
-    EXPECT_TRUE(spilled);
-    EXPECT_EQ(verdict.outcome, Outcome::kOutOfTime) << kvutToUtf8(verdict.reason);
-    EXPECT_EQ(spilledPixelFiles(temporary), 0);
-}
-
-TEST_F(CheckersOnDisk, PixelsThatNeedMoreDiskThanACheckersShareAreRefusedForIt)
-{
-    const korvel::images::CheckJob within = bitmapOfShare(0.5, "Within.bmp");
-    const korvel::images::CheckJob beyond = bitmapOfShare(2, "Beyond.bmp");
-    const std::vector<korvel::images::Verdict> verdicts = korvel::images::checkImages({beyond, within, beyond});
-    for (const std::size_t index : {0, 2}) {
-        EXPECT_EQ(verdicts[index].outcome, Outcome::kOutOfDisk);
-        EXPECT_EQ(verdicts[index].reason, L"checking it needs more disk space than a check may take");
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        SCOPED_TRACE(std::to_string(cases[index].width) + " × " + std::to_string(cases[index].height));
+        EXPECT_EQ(verdicts[index].outcome, cases[index].outcome) << kvutToUtf8(verdicts[index].reason);
+        EXPECT_EQ(verdicts[index].reason, cases[index].reason);
     }
-    EXPECT_EQ(verdicts[1].outcome, Outcome::kDecodes) << kvutToUtf8(verdicts[1].reason);
-    EXPECT_EQ(spilledPixelFiles(temporary), 0);
+    EXPECT_EQ(mostFiles, 0);
+    EXPECT_EQ(filesIn(temporary), 0);
 }
 
 TEST_F(CheckersOnDisk, AHostRemovesOnlyWhatTheCheckersOfAHostThatHasEndedLeft)

@@ -251,7 +251,7 @@ QJsonObject Walk::step(const QJsonArray& words, const QJsonArray& answers)
     require(!printed.contains("could not be completed"), "The step printed: " + printed);
     // The walk's images are small, and intact unless it damaged them: only a file's own fault refuses one.
     static const QRegularExpression kNoFaultOfTheFile("its check failed|no checking process could be started|"
-                                                      "needs more (memory|disk space) than a check may take");
+                                                      "needs more memory than a check may take");
     require(!printed.contains(kNoFaultOfTheFile), "An image was refused for no fault of its file: " + printed);
     if (printed.contains("Saved \""))
         m_project->dateSavedFiles();

@@ -67,15 +67,12 @@ Verdict verdictOf(JobEnd ended, const std::optional<StoredImage>& header)
 {
     constexpr wchar_t kFailedLibrary[] = L"the image library failed on it, so it is damaged";
     constexpr wchar_t kTooLittleMemory[] = L"checking it needs more memory than a check may take";
-    constexpr wchar_t kTooLittleDisk[] = L"checking it needs more disk space than a check may take";
     switch (ended.ending) {
     case Ending::kReplied:
         if (ended.result == protocol::Result::kDecodes)
             return {.outcome = Outcome::kDecodes, .picture = std::move(ended.picture)};
         if (ended.result == protocol::Result::kOutOfMemory)
             return {.outcome = Outcome::kOutOfMemory, .reason = kTooLittleMemory};
-        if (ended.result == protocol::Result::kOutOfDisk)
-            return {.outcome = Outcome::kOutOfDisk, .reason = kTooLittleDisk};
         if (std::optional<Verdict> refused = header ? refusal(*header) : std::nullopt;
             refused && ended.result == protocol::Result::kTooLarge)
             return std::move(*refused);

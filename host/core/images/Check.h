@@ -18,7 +18,6 @@ enum class Outcome {
     kTooLarge,    // Its header claims more pixels than can be checked.
     kOutOfTime,   // The check ran past its time limit.
     kOutOfMemory, // The check needed more memory than a checker may hold.
-    kOutOfDisk,   // Its pixels needed more disk than a checker may fill.
     kFailed,      // A fresh checker died on it too, or none could be started.
 };
 

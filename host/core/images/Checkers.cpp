@@ -50,8 +50,6 @@ constexpr auto kIdleEnd = 10s;
 // A checker counts what its allocator holds, and refuses an allocation past its share; the host's watch of its resident
 // memory stops only what bypasses the allocator, so it allows for what a checker may have grown by besides.
 constexpr std::size_t kMostResident = protocol::kMemoryPerCheck + kMostGrowth + (std::size_t{64} << 20);
-// What all the checkers together may keep on disk at once.
-constexpr std::size_t kDiskOfAllCheckers = std::size_t{2} << 30;
 // How often the event loop looks for jobs that ended, while some run that nobody waits for.
 constexpr auto kEventLoopWatch = 5ms;
 // For checkers to exit on their own when the host does.
@@ -72,7 +70,7 @@ struct Queued {
 struct Checker {
     pid_t pid = -1;
     int socket = -1;
-    std::string scratch{}; // The folder where its libraries keep what does not fit in memory.
+    std::string scratch{}; // The folder where its libraries keep their temporary files.
     bool ready = false;
     Clock::time_point since{}; // When it started, or when the job at the head of its queue began.
     std::deque<Queued> inFlight{};
@@ -126,8 +124,8 @@ std::size_t residentBytes(pid_t pid)
     return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// What an image library holds on disk, a pixel cache that does not fit in memory, it removes when it is done; a checker
-// ended at a limit is not done, so each keeps such files in a folder of its own that goes with it. The folder is named
+// What an image library writes to its temporary files it removes when it is done; a checker ended at a limit is not
+// done, so each keeps such files in a folder of its own that goes with it. The folder is named
 // after the host's process, so that a later host can tell those that a host which ended at once left behind.
 std::string newScratchFolder()
 {
@@ -179,23 +177,18 @@ std::size_t mostCheckers()
     return most;
 }
 
-// The host's environment, with the libraries' temporary files sent to the checker's own folder, and ImageMagick's
-// pixel cache held to the checker's share of the disk.
+// The host's environment, with the libraries' temporary files sent to the checker's own folder.
 std::vector<std::string> environmentWith(const std::string& scratch)
 {
     constexpr std::string_view kTemporaryFolders[] = {"TMPDIR=", "MAGICK_TEMPORARY_PATH=", "MAGICK_TMPDIR="};
-    constexpr std::string_view kDiskLimit = "MAGICK_DISK_LIMIT=";
     std::vector<std::string> variables;
     for (char** variable = environ; *variable; ++variable)
-        if (std::ranges::none_of(
-                kTemporaryFolders,
-                [&](std::string_view name) { return std::string_view(*variable).starts_with(name); }) &&
-            !std::string_view(*variable).starts_with(kDiskLimit))
+        if (std::ranges::none_of(kTemporaryFolders,
+                                 [&](std::string_view name) { return std::string_view(*variable).starts_with(name); }))
             variables.emplace_back(*variable);
     if (!scratch.empty())
         for (std::string_view name : kTemporaryFolders)
             variables.push_back(std::string(name) + scratch);
-    variables.push_back(std::string(kDiskLimit) + std::to_string(diskPerChecker()));
     return variables;
 }
 
@@ -758,11 +751,6 @@ int checkerCount()
 int takeMostBusyCheckers()
 {
     return pool().takeMostBusy();
-}
-
-std::size_t diskPerChecker()
-{
-    return kDiskOfAllCheckers / mostCheckers();
 }
 
 void removeLeftoverScratch()

@@ -75,8 +75,6 @@ void watchWaits(std::function<void(const JobCounts&)> watcher);
 int checkerCount();
 int takeMostBusyCheckers();
 
-// What the checkers may keep on disk, each, so that all of them together stay within a bound.
-std::size_t diskPerChecker();
 // Removes the temporary folders of checkers whose host ended without removing them; never those of a running host.
 void removeLeftoverScratch();
 
