@@ -1,6 +1,7 @@
-// The checking process: it decodes the image files that the host asks about, one after the other, under a limit of
-// memory, so that a file that hangs, crashes or swells the image library takes only this process with it. The host
-// limits each request's time, and ends this process when it overruns. It exits when its input closes.
+// The checking process: it decodes the image files and draws the PDF pages that the host asks about, one after the
+// other, under a limit of memory, so that a file that hangs, crashes or swells the image library takes only this
+// process with it. The host limits each request's time, and ends this process when it overruns. It exits when its input
+// closes.
 #include "checker/Protocol.h"
 #include "core/images/Checkers.h"
 #include "core/images/Decoding.h"
@@ -10,6 +11,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
 
 #include <atomic>
 #include <csignal>
@@ -144,12 +147,17 @@ bool swell()
     return reply(protocol::Result::kOutOfMemory);
 }
 
+protocol::Result failure()
+{
+    return allocationFailed ? protocol::Result::kOutOfMemory : protocol::Result::kDamaged;
+}
+
 bool check(const std::string& fileName, const std::string& loader, int side)
 {
     const Decoded decoded = decodeWhole(fileName, loader, side);
     if (decoded.decodes)
         return reply(protocol::Result::kDecodes, {}, decoded.picture);
-    return reply(allocationFailed ? protocol::Result::kOutOfMemory : protocol::Result::kDamaged, decoded.why);
+    return reply(failure(), decoded.why);
 }
 
 // The host learns the header from here, so that it need not read it itself; a check's time starts after it.
@@ -168,6 +176,39 @@ bool learn(const std::string& fileName, bool andCheck, int side)
     return check(fileName, header->loader, side);
 }
 
+// A PDF's facts, or its page drawn on white paper at the size asked, as the canvas and the preview show it.
+bool answerPdf(const protocol::Request& request, const std::string& fileName)
+{
+    QPdfDocument document;
+    switch (document.load(QFile::decodeName(fileName.c_str()))) {
+    case QPdfDocument::Error::None:
+        break;
+    case QPdfDocument::Error::IncorrectPassword:
+        return reply(protocol::Result::kLocked);
+    default:
+        return reply(failure());
+    }
+    const bool hasPage = request.page >= 0 && request.page < document.pageCount();
+    const QSizeF points = hasPage ? document.pagePointSize(request.page) : QSizeF();
+    if (request.task == protocol::Task::kPdfFacts) {
+        const protocol::PdfFacts facts{
+            .pages = document.pageCount(), .pageWidth = points.width(), .pageHeight = points.height()};
+        return reply(protocol::Result::kPdfFacts, std::string(reinterpret_cast<const char*>(&facts), sizeof facts));
+    }
+    if (points.isEmpty() || request.side <= 0)
+        return reply(protocol::Result::kDamaged);
+    QImage paper(points.scaled(request.side, request.side, Qt::KeepAspectRatio).toSize().expandedTo({1, 1}),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (paper.isNull())
+        return reply(failure());
+    paper.fill(Qt::white);
+    const QImage page = document.render(request.page, paper.size());
+    if (page.isNull())
+        return reply(failure());
+    QPainter(&paper).drawImage(0, 0, page);
+    return reply(protocol::Result::kDecodes, {}, paper);
+}
+
 bool answer(const protocol::Request& request, const std::string& fileName, const std::string& loader)
 {
     allocationFailed = false;
@@ -182,8 +223,11 @@ bool answer(const protocol::Request& request, const std::string& fileName, const
         const QImage picture = decodePicture(fileName, loader, request.side);
         if (!picture.isNull())
             return reply(protocol::Result::kDecodes, {}, picture);
-        return reply(allocationFailed ? protocol::Result::kOutOfMemory : protocol::Result::kDamaged);
+        return reply(failure());
     }
+    case protocol::Task::kPdfFacts:
+    case protocol::Task::kPdfPage:
+        return answerPdf(request, fileName);
     case protocol::Task::kHang:
         for (;;)
             ::pause();
@@ -252,6 +296,8 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     if (!startLibrary())
         return EXIT_FAILURE;
+    // The PDF library starts with the first document and stops with the last, so one lives as long as the checker.
+    const QPdfDocument pdfLibrary;
     setLimits();
     if (!reply(protocol::Result::kReady))
         return EXIT_FAILURE;

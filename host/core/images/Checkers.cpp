@@ -275,7 +275,8 @@ private:
             const protocol::Request request{.task = queued.job.task,
                                             .side = queued.job.side,
                                             .fileNameBytes = static_cast<std::uint32_t>(queued.job.fileName.size()),
-                                            .loaderBytes = static_cast<std::uint32_t>(queued.job.loader.size())};
+                                            .loaderBytes = static_cast<std::uint32_t>(queued.job.loader.size()),
+                                            .page = queued.job.page};
             if (chosen->inFlight.empty() && chosen->ready)
                 chosen->since = Clock::now();
             std::string message(reinterpret_cast<const char*>(&request), sizeof request);
