@@ -371,6 +371,8 @@ TEST_F(Details, EveryLoadedImageHasAPreviewWhateverElseTheDrawingHolds)
             model += (model.empty() ? "" : ",") + (R"({"image": ")" + name + R"(", "size": [10, 10]})");
             names.push_back(name);
         }
+    images += R"(, {"name": "Off", "path": "./Large0.webp", "unloaded": true})";
+    model += R"(, {"image": "Off"})";
     start(R"("images": [)" + images + R"(], "model": [)" + model + "]");
 
     for (const std::string& name : names) {
@@ -379,4 +381,5 @@ TEST_F(Details, EveryLoadedImageHasAPreviewWhateverElseTheDrawingHolds)
         EXPECT_EQ(shown.at("status"), "Loaded") << name;
         EXPECT_NE(shown.at("preview"), "") << name;
     }
+    expectDetails("Images/Off", {{"status", "Unloaded"}, {"preview", ""}});
 }
