@@ -394,9 +394,25 @@ private:
             checker.bytesInFlight -= requestBytes(done.job);
             checker.since = now;
             end(done, std::move(ended));
+            // One that ran out of memory may be ending itself, and has little left to begin the next job with.
+            if (head.result == protocol::Result::kOutOfMemory) {
+                retire(checker);
+                break;
+            }
         }
         checker.received.erase(0, at);
         return true;
+    }
+
+    // Ends the checker between two jobs: those it had not begun go to another.
+    void retire(Checker& checker)
+    {
+        std::deque<Queued> jobs = std::move(checker.inFlight);
+        checker.inFlight.clear();
+        stop(checker, Ending::kDied);
+        for (Queued& queued : jobs)
+            queued.facts.reset();
+        m_waiting.insert(m_waiting.begin(), std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
     }
 
     // Ends the checker: the job at its head ends so, and the others go back to wait for another checker. A checker
