@@ -66,6 +66,14 @@ std::map<KvString, FileStamp>& wholeStamps()
     return stamps;
 }
 
+void noteWhole(const KvString& path, const FileStamp& stamp)
+{
+    constexpr std::size_t kMostStampsKept = 100'000;
+    if (wholeStamps().size() >= kMostStampsKept)
+        wholeStamps().clear();
+    wholeStamps()[path] = stamp;
+}
+
 bool isWholeAsChecked(const KvString& path)
 {
     const auto checked = wholeStamps().find(path);
@@ -126,7 +134,7 @@ QImage settle(const KvString& path, int page, Verdict verdict)
         return {};
     const bool made = verdict.outcome == Outcome::kDecodes;
     if (made && page == kNoPage)
-        wholeStamps()[path] = *verdict.stamp;
+        noteWhole(path, *verdict.stamp);
     const QString key = keyOf(path, *verdict.stamp, page);
     // Of two that asked at once, the second to fail has nothing new to say.
     const bool toldBefore = cache().contains(key) && cache().object(key)->hasNone;
@@ -167,7 +175,7 @@ void keepChecked(const KvString& path, Verdict verdict)
 {
     if (verdict.outcome != Outcome::kDecodes || !verdict.stamp)
         return;
-    wholeStamps()[path] = *verdict.stamp;
+    noteWhole(path, *verdict.stamp);
     if (!verdict.picture.isNull())
         keep(keyOf(path, *verdict.stamp, kNoPage), verdict.pictureSide, std::move(verdict.picture));
 }
