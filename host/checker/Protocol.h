@@ -37,6 +37,8 @@ enum class Task : std::uint8_t {
     kPicture,       // Send a picture no longer than the side, decoded as cheaply as the format allows.
     kLearnAndCheck, // Read the header, send its facts, and then check the pixels as kCheck does.
     kLearn,         // Read the header and send its facts, then end as a check that decodes does.
+    kPdfFacts,      // Open a PDF and send its PdfFacts, or why it does not open.
+    kPdfPage,       // Draw the PDF's page on white, as a picture no longer than the side.
     // Misbehaviours that only tests ask for, to see a checker replaced: never answer, end at once, take memory until
     // stopped, or keep some memory after a check that decodes, as a library's leak would.
     kHang,
@@ -50,7 +52,8 @@ struct Request {
     std::int32_t side = 0; // Of the picture wanted; 0 for none.
     std::uint32_t fileNameBytes = 0;
     std::uint32_t loaderBytes = 0;
-}; // The file name and the loader's name follow.
+    std::int32_t page = 0; // Of a PDF, from 0.
+};                         // The file name and the loader's name follow.
 
 enum class Result : std::uint8_t {
     kReady,       // Sent once, when the checker has started and set its limits.
@@ -60,6 +63,15 @@ enum class Result : std::uint8_t {
     kFacts,       // What the header says, as the reason's bytes: a Facts record, then the file type and the loader.
     kNoImage,     // The header is no image's.
     kTooLarge,    // The header claims more pixels than can be checked.
+    kPdfFacts,    // A PdfFacts record, as the reason's bytes.
+    kLocked,      // The PDF needs a password.
+};
+
+// What a PDF's opening tells, of the page asked; the size is in points, and 0 when it has no such page.
+struct PdfFacts {
+    std::int32_t pages = 0;
+    double pageWidth = 0;
+    double pageHeight = 0;
 };
 
 // The header's facts, as the host keeps them. The texts are UTF-8.

@@ -1,6 +1,7 @@
-// The checking process: it decodes the image files that the host asks about, one after the other, under a limit of
-// memory, so that a file that hangs, crashes or swells the image library takes only this process with it. The host
-// limits each request's time, and ends this process when it overruns. It exits when its input closes.
+// The checking process: it decodes the image files and draws the PDF pages that the host asks about, one after the
+// other, under a limit of memory, so that a file that hangs, crashes or swells the image library takes only this
+// process with it. The host limits each request's time, and ends this process when it overruns. It exits when its input
+// closes.
 //
 // The memory limit is a count of what the allocator holds, taken at each allocation, so that a check may hold the same
 // share whatever address space the library's threads reserve; an address-space limit far above it only stops what
@@ -14,6 +15,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
 
 #include <magick/MagickCore.h>
 
@@ -242,6 +245,39 @@ bool learn(const std::string& fileName, bool andCheck, int side)
     return check(fileName, header->loader, side);
 }
 
+// A PDF's facts, or its page drawn on white paper at the size asked, as the canvas and the preview show it.
+bool answerPdf(const protocol::Request& request, const std::string& fileName)
+{
+    QPdfDocument document;
+    switch (document.load(QFile::decodeName(fileName.c_str()))) {
+    case QPdfDocument::Error::None:
+        break;
+    case QPdfDocument::Error::IncorrectPassword:
+        return reply(protocol::Result::kLocked);
+    default:
+        return reply(failureOf());
+    }
+    const bool hasPage = request.page >= 0 && request.page < document.pageCount();
+    const QSizeF points = hasPage ? document.pagePointSize(request.page) : QSizeF();
+    if (request.task == protocol::Task::kPdfFacts) {
+        const protocol::PdfFacts facts{
+            .pages = document.pageCount(), .pageWidth = points.width(), .pageHeight = points.height()};
+        return reply(protocol::Result::kPdfFacts, std::string(reinterpret_cast<const char*>(&facts), sizeof facts));
+    }
+    if (points.isEmpty() || request.side <= 0)
+        return reply(protocol::Result::kDamaged);
+    QImage paper(points.scaled(request.side, request.side, Qt::KeepAspectRatio).toSize().expandedTo({1, 1}),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (paper.isNull())
+        return reply(failureOf());
+    paper.fill(Qt::white);
+    const QImage page = document.render(request.page, paper.size());
+    if (page.isNull())
+        return reply(failureOf());
+    QPainter(&paper).drawImage(0, 0, page);
+    return reply(protocol::Result::kDecodes, {}, paper);
+}
+
 bool answer(const protocol::Request& request, const std::string& fileName, const std::string& loader)
 {
     allocationFailed = false;
@@ -259,6 +295,9 @@ bool answer(const protocol::Request& request, const std::string& fileName, const
             return reply(protocol::Result::kDecodes, {}, picture);
         return reply(failureOf());
     }
+    case protocol::Task::kPdfFacts:
+    case protocol::Task::kPdfPage:
+        return answerPdf(request, fileName);
     case protocol::Task::kHang:
         for (;;)
             ::pause();
@@ -514,6 +553,8 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     if (!startLibrary())
         return EXIT_FAILURE;
+    // The PDF library starts with the first document and stops with the last, so one lives as long as the checker.
+    const QPdfDocument pdfLibrary;
     setLimits();
     if (!reply(protocol::Result::kReady))
         return EXIT_FAILURE;

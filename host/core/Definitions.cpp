@@ -8,9 +8,6 @@
 #include "core/images/Check.h"
 #include "core/images/Pictures.h"
 
-#include <QPainter>
-#include <QPdfDocument>
-
 #include <cmath>
 
 using namespace korvel;
@@ -94,30 +91,29 @@ int pageIndex(const DefinitionState& pdf)
     return pdf.item.empty() ? 0 : std::max(toQt(pdf.item).toInt(), 0) - 1;
 }
 
-bool loadPdf(QPdfDocument& document, const DefinitionState& pdf)
-{
-    return document.load(toQt(pdf.activePath)) == QPdfDocument::Error::None;
-}
-
 // Why a file that was found cannot be loaded, for the command line.
 struct Problem {
     Korv::ErrorStatus status = Korv::kOk;
     KvString reason{};
 };
 
+// The page is read in a checker, which a PDF that swells or hangs the PDF library takes with it.
 Problem pdfProblem(const DefinitionState& pdf)
 {
-    QPdfDocument document;
-    switch (document.load(toQt(pdf.activePath))) {
-    case QPdfDocument::Error::None:
-        if (pageIndex(pdf) >= 0 && pageIndex(pdf) < document.pageCount())
+    const images::PdfFacts facts = images::learnPdf(pdf.activePath, pageIndex(pdf));
+    switch (facts.opening) {
+    case images::PdfOpening::kOpens:
+        if (pageIndex(pdf) >= 0 && pageIndex(pdf) < facts.pages)
             return {};
         return {Korv::kInvalidInput, L"the file has no such page"};
-    case QPdfDocument::Error::IncorrectPassword:
+    case images::PdfOpening::kNeedsPassword:
         return {Korv::kBadDrawing, L"the file needs a password"};
-    default:
-        return {Korv::kBadDrawing, explain(Korv::kBadDrawing)};
+    case images::PdfOpening::kDamaged:
+        break;
+    case images::PdfOpening::kNotRead:
+        return {Korv::kBadDrawing, facts.reason};
     }
+    return {Korv::kBadDrawing, explain(Korv::kBadDrawing)};
 }
 
 // Finds the file, unless it is still where it was, and learns its type if it may be read; an image's facts too, unless
@@ -161,9 +157,8 @@ Problem problemInFile(const KvDbObject& definition, const DefinitionState& data,
         images::Verdict verdict = images::checkImage(checkJobOf(data.activePath, data.image));
         if (verdict.outcome != images::Outcome::kDecodes)
             return {Korv::kBadDrawing, std::move(verdict.reason)};
-        // The canvas and the preview draw from the same pass, and decode nothing more.
-        if (!verdict.picture.isNull())
-            images::keepPicture(data.activePath, verdict.pictureSide, std::move(verdict.picture));
+        // The canvas and the preview draw from the same pass, and decode nothing more while the file is unchanged.
+        images::keepChecked(data.activePath, std::move(verdict));
     }
     return {};
 }
@@ -271,6 +266,24 @@ void loadDefinitions(KvDbDatabase& database)
     }
     for (auto& [definition, change] : toLoad)
         tryToLoad(*definition, change->data<DefinitionState>());
+}
+
+void sayNoPicture(const KvString& path, int page, const KvString& reason)
+{
+    const KvDbDatabase* database = curDwg();
+    if (!database)
+        return;
+    for (const KvDbObjectId id : definitionsOf(*database)) {
+        const KvDbObject* definition = findObject(id);
+        const bool isPdf = definition && KvDbPdfDefinition::cast(definition);
+        if (!definition || !(isPdf || KvDbRasterImageDef::cast(definition)))
+            continue;
+        const DefinitionState& data = dataOf(definition);
+        if (data.loaded && data.activePath == path && (isPdf ? pageIndex(data) == page : page < 0)) {
+            say(inQuotes(nameOf(id)) + L" has no picture: " + reason + L".");
+            return;
+        }
+    }
 }
 
 } // namespace korvel
@@ -505,24 +518,27 @@ bool KvDbDwfDefinition::isDWFx() const
     return foldCase(extensionOf(dataOf(this).path)) == L"dwfx";
 }
 
+// Drawn in a checker, and kept as the canvas's pages are.
 KvBitmap KvDbUnderlayItem::getThumbnail() const
 {
     constexpr QSizeF kThumbnailSize(500, 360);
 
     const DefinitionState& data = dataOf(&m_definition);
-    QPdfDocument document;
-    if (!KvDbPdfDefinition::cast(&m_definition) || checkReadable(data.activePath) != Korv::kOk ||
-        !loadPdf(document, data) || pageIndex(data) >= document.pageCount())
+    if (!KvDbPdfDefinition::cast(&m_definition) || checkReadable(data.activePath) != Korv::kOk || pageIndex(data) < 0)
         return {};
-    const QSize size = document.pagePointSize(pageIndex(data)).scaled(kThumbnailSize, Qt::KeepAspectRatio).toSize();
+    const images::PdfFacts facts = images::learnPdf(data.activePath, pageIndex(data));
+    if (facts.opening != images::PdfOpening::kOpens || facts.pageSize.isEmpty())
+        return {};
+    const QSize size = facts.pageSize.scaled(kThumbnailSize, Qt::KeepAspectRatio).toSize();
     if (size.isEmpty())
         return {};
-
-    QImage paper(size, QImage::Format_ARGB32);
-    paper.fill(Qt::white);
-    QPainter(&paper).drawImage(0, 0, document.render(pageIndex(data), size));
+    // The page fills a square of its longer side.
+    const QImage paper = images::pageAt(data.activePath, pageIndex(data), std::max(size.width(), size.height()))
+                             .convertToFormat(QImage::Format_ARGB32);
+    if (paper.isNull())
+        return {};
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(paper.constBits());
-    return {size.width(), size.height(), {pixels, pixels + static_cast<qsizetype>(size.width()) * size.height()}};
+    return {paper.width(), paper.height(), {pixels, pixels + static_cast<qsizetype>(paper.width()) * paper.height()}};
 }
 
 KvDbObjectId KvDbUnderlayReference::definitionId() const

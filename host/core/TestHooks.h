@@ -37,7 +37,8 @@ struct CallCounts {
     long graphs = 0;
     long graphNodes = 0;
     long fileChecks = 0;
-    long decodes = 0; // Pictures whose pixels the image library decoded, to learn a header or to load or draw it.
+    long decodes = 0; // Pictures whose pixels the image library decoded, to learn a header or to load or draw it, and
+                      // PDF pages drawn.
 };
 CallCounts& callCounts();
 

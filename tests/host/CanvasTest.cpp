@@ -1,14 +1,17 @@
 #include "ui/canvas/Canvas.h"
 #include "core/images/Pictures.h"
 #include "support/HostTest.h"
+#include "support/ImageBytes.h"
 #include "ui/Colours.h"
 #include "ui/canvas/Sketch.h"
 
 #include <korvel/Blocks.h>
+#include <korvel/Underlays.h>
 #include <korvel/ui/Conversions.h>
 
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -66,6 +69,8 @@ protected:
             count += shown.pixelColor(canvas.mapFromDrawing(middleOf(index)).toPoint()) == m_colourOf(index);
         return count;
     }
+
+    bool said(const KvString& text) const { return frontend.printed.find(text) != KvString::npos; }
 
     korvel::Canvas canvas;
 
@@ -153,6 +158,89 @@ TEST_F(Canvas, DrawsMorePicturesThanTheServiceKeepsAtTheirLoadsSizeAndSettles)
     QTest::qWait(500);
     EXPECT_EQ(picturesDrawn(), kPictures);
     EXPECT_EQ(korvel::callCounts().decodes, before);
+}
+
+TEST_F(Canvas, DrawsAPdfPageOnceItArrivesAndAPageThatCannotBeDrawnAsItsFrame)
+{
+    // A page may take the time to open a file and a little more; the slack is for a slow machine.
+    constexpr double kMostSeconds = 3 + 1 + 6;
+    constexpr int kWaitMilliseconds = 30'000;
+    project.writePdf("Survey.pdf");
+    project.write("Nested.pdf", nestedFormsPdf(8, 10));
+    project.write("Sheet.dwf");
+    const auto start = std::chrono::steady_clock::now();
+    open(R"("underlays": [{"kind": "pdf", "name": "Survey", "path": "./Survey.pdf"},
+                          {"kind": "pdf", "name": "Nested", "path": "./Nested.pdf"},
+                          {"kind": "dwf", "name": "Sheet", "path": "./Sheet.dwf"}],
+            "model": [{"pdf": "Survey", "size": [10, 10]}, {"pdf": "Nested", "at": [20, 0, 0], "size": [10, 10]},
+                      {"dwf": "Sheet", "at": [40, 0, 0], "size": [10, 10]}])");
+    const auto item = [&](const wchar_t* name) {
+        return KvDbObjectPointer<KvDbUnderlayDefinition>(definitionId(name), KvDb::kRead)->getUnderlayItem();
+    };
+    ASSERT_TRUE(item(L"Nested")) << "it opens, and has the page";
+
+    // The page's upper left quarter is dark blue; a frame has the tint of every frame, as the DWF's.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return colourAt({2, 8}) == Qt::darkBlue && said(L"\"Nested\" has no picture: ");
+        },
+        kWaitMilliseconds))
+        << kvutToUtf8(frontend.printed);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kMostSeconds);
+    EXPECT_EQ(colourAt({21, 9}), colourAt({41, 9}));
+
+    // Neither a repaint nor a preview asks again, and the preview is the page at the panel's size.
+    const long decodes = korvel::callCounts().decodes;
+    const KvString printed = frontend.printed;
+    EXPECT_EQ(item(L"Nested")->getThumbnail().width, 0);
+    canvas.zoomToFit();
+    EXPECT_EQ(colourAt({2, 8}), Qt::darkBlue);
+    EXPECT_EQ(korvel::callCounts().decodes, decodes);
+    EXPECT_EQ(frontend.printed, printed);
+    const KvBitmap preview = item(L"Survey")->getThumbnail();
+    EXPECT_EQ(QSize(preview.width, preview.height), QSize(254, 360));
+}
+
+TEST_F(Canvas, AFileChangedSinceItsCheckIsCheckedAgainBeforeItIsDrawn)
+{
+    constexpr int kWaitMilliseconds = 30'000;
+    const QColor before(40, 160, 90), after(200, 60, 30);
+    const auto writeFilled = [&](const std::string& file, const QColor& colour) {
+        QImage photo(400, 300, QImage::Format_RGB32);
+        photo.fill(colour);
+        ASSERT_TRUE(photo.save(QString::fromStdString(project.utf8Path(file))));
+    };
+    for (const char* file : {"Png.png", "Jpeg.jpg", "Redone.png"})
+        writeFilled(file, before);
+    project.write("Sheet.dwf");
+    open(R"("images": [{"name": "Png", "path": "./Png.png"}, {"name": "Jpeg", "path": "./Jpeg.jpg"},
+                       {"name": "Redone", "path": "./Redone.png"}],
+            "underlays": [{"kind": "dwf", "name": "Sheet", "path": "./Sheet.dwf"}],
+            "model": [{"image": "Png", "size": [10, 10]}, {"image": "Jpeg", "at": [20, 0, 0], "size": [10, 10]},
+                      {"image": "Redone", "at": [40, 0, 0], "size": [10, 10]},
+                      {"dwf": "Sheet", "at": [60, 0, 0], "size": [10, 10]}])");
+    EXPECT_EQ(colourAt({45, 5}), before);
+
+    // Two are cut to half their length, and the third is made anew, whole.
+    for (const char* file : {"Png.png", "Jpeg.jpg"}) {
+        const std::string bytes = project.read(file);
+        project.write(file, bytes.substr(0, bytes.size() / 2));
+    }
+    writeFilled("Redone.png", after);
+    project.touch("Redone.png");
+    // As when another row is reloaded: the canvas draws anew.
+    canvas.zoomToFit();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return colourAt({45, 5}) == after && said(L"\"Png\" has no picture: ") &&
+                   said(L"\"Jpeg\" has no picture: ");
+        },
+        kWaitMilliseconds))
+        << kvutToUtf8(frontend.printed);
+    // The top rows of the cut files are whole, and still not drawn.
+    for (const double left : {0, 20})
+        EXPECT_EQ(colourAt({left + 1, 9}), colourAt({61, 9})) << left;
+    EXPECT_TRUE(korvel::images::pictureAt(project.path("Jpeg.jpg"), 500).isNull());
 }
 
 TEST_F(Canvas, ZoomsToAndHighlightsAnEntityInsideAReference)

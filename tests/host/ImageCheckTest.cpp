@@ -187,6 +187,50 @@ TEST_F(ImageCheck, IdleCheckersEndAndTheNextCheckStartsThemAgain)
     korvel::images::endIdleCheckersAfter(std::chrono::seconds(10));
 }
 
+TEST_F(ImageCheck, APdfJobThatHangsDiesOrSwellsSaysWhyAndTheNextWorks)
+{
+    using korvel::CheckerFault;
+    using korvel::images::PdfOpening;
+    // A page's job may take the time to open a file, a few seconds.
+    constexpr double kMostSeconds = 3 + 2;
+    constexpr int kSide = 64;
+    project.writePdf("Survey.pdf", 2);
+    const KvString path = project.path("Survey.pdf");
+    const struct {
+        CheckerFault fault;
+        bool opening; // Else drawing the page.
+        const wchar_t* reason;
+    } cases[] = {
+        {CheckerFault::kHangs, true, L"it could not be opened within 3 seconds"},
+        {CheckerFault::kDies, true, L"its check failed: the checking process ended on it twice"},
+        {CheckerFault::kHangs, false, L"its page could not be drawn within 3 seconds"},
+        {CheckerFault::kDies, false, L"its check failed: the checking process ended on it twice"},
+        {CheckerFault::kSwells, false, L"drawing its page needs more memory than a check may take"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kvutToUtf8(c.reason));
+        const Clock::time_point start = Clock::now();
+        korvel::misbehaveInNextCheck(c.fault);
+        if (c.opening) {
+            const korvel::images::PdfFacts facts = korvel::images::learnPdf(path, 1);
+            EXPECT_EQ(facts.opening, PdfOpening::kNotRead);
+            EXPECT_EQ(facts.reason, c.reason);
+        } else {
+            const korvel::images::Verdict verdict = korvel::images::pageOf(path, 1, kSide);
+            EXPECT_TRUE(verdict.picture.isNull());
+            EXPECT_EQ(verdict.reason, c.reason);
+        }
+        EXPECT_LT(secondsSince(start), kMostSeconds);
+    }
+    // What ran into a limit is not kept: the file opens, and its page is drawn no longer than asked.
+    const korvel::images::PdfFacts facts = korvel::images::learnPdf(path, 1);
+    EXPECT_EQ(facts.opening, PdfOpening::kOpens);
+    EXPECT_EQ(facts.pages, 2);
+    const QImage page = korvel::images::pageOf(path, 1, kSide).picture;
+    EXPECT_EQ(std::max(page.width(), page.height()), kSide);
+    EXPECT_EQ(korvel::images::learnPdf(path, 2).pageSize, QSizeF());
+}
+
 TEST_F(ImageCheck, ARefreshLearnsAHeaderFromACheckerWithinItsLimitAndKeepsItWhileTheFileIsUnchanged)
 {
     constexpr double kMostSeconds = 3 + 2;

@@ -1,5 +1,7 @@
-// Image files of a few bytes whose headers claim pictures that would hang the image library or take gigabytes.
+// Image files of a few bytes whose headers claim pictures that would hang the image library or take gigabytes, and a
+// PDF whose page would.
 #include "RobustnessTest.h"
+#include "support/ImageBytes.h"
 
 #include <chrono>
 #include <sys/resource.h>
@@ -116,6 +118,24 @@ TEST_F(HostileImage, AFileThatCannotBeCheckedWithinTheLimitsIsNotLoadedAndTheHos
         step({"menu", QJsonArray{kImage.group, "Sound"}, "Reload"});
         EXPECT_EQ(statusOf("Sound"), "Loaded");
     }
+}
+
+TEST_F(HostileImage, APdfPageThatCannotBeDrawnWithinTheLimitsIsShownAsItsFrameAndSaidWhy)
+{
+    // The page may take the time to open a file, and a little for each of its pixels.
+    constexpr double kMostSeconds = 3 + 1;
+    project.write("Nested.pdf", nestedFormsPdf(8, 10));
+    const QJsonObject opened = open(Drawing().with(kPdf, "Nested", "Nested.pdf"));
+
+    const Clock::time_point start = Clock::now();
+    const QJsonObject selected = step({"select", QJsonArray{kPdf.group, "Nested"}});
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), kMostSeconds + kSlackSeconds);
+    const QJsonObject details = step({"details"});
+    EXPECT_EQ(details["result"]["status"].toString(), "Loaded");
+    EXPECT_EQ(details["result"]["preview"].toString(), "");
+    // The canvas asks for the page as the drawing opens, and the preview as the row is selected: one says why.
+    const QString said = opened["printed"].toString() + selected["printed"].toString() + details["printed"].toString();
+    EXPECT_EQ(said.count("\"Nested\" has no picture: "), 1) << printed(said);
 }
 
 } // namespace

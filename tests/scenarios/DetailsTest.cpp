@@ -347,3 +347,39 @@ TEST_F(Details, SayThatARelativePathWaitsForTheDrawingsName)
     command("SAVEAS " + project.utf8Path("Named.dwg"));
     expectDetails("External References/Site", {{"savedPath", "./Annex.dwg"}, {"pendingRaltivePath", "(no field)"}});
 }
+
+TEST_F(Details, EveryLoadedImageHasAPreviewWhateverElseTheDrawingHolds)
+{
+    // Large photos among many small pictures: the load makes small pictures of all, and each preview is larger.
+    constexpr int kLargeSide = 4096;
+    const struct {
+        const char* stem;
+        const char* extension;
+        int count;
+        int side;
+    } groups[] = {{"Small", ".png", 6, 40}, {"Large", ".webp", 16, kLargeSide}, {"Tiny", ".jpg", 28, 40}};
+    std::string images, model;
+    Lines names;
+    for (const auto& group : groups)
+        for (int index = 0; index < group.count; ++index) {
+            const std::string name = group.stem + std::to_string(index), file = name + group.extension;
+            if (index == 0)
+                project.writePhoto(file, group.side, group.side);
+            else
+                project.write(file, project.read(group.stem + std::string("0") + group.extension));
+            images += (images.empty() ? "" : ",") + (R"({"name": ")" + name + R"(", "path": "./)" + file + "\"}");
+            model += (model.empty() ? "" : ",") + (R"({"image": ")" + name + R"(", "size": [10, 10]})");
+            names.push_back(name);
+        }
+    images += R"(, {"name": "Off", "path": "./Large0.webp", "unloaded": true})";
+    model += R"(, {"image": "Off"})";
+    start(R"("images": [)" + images + R"(], "model": [)" + model + "]");
+
+    for (const std::string& name : names) {
+        select("Images/" + name);
+        const Fields shown = details();
+        EXPECT_EQ(shown.at("status"), "Loaded") << name;
+        EXPECT_NE(shown.at("preview"), "") << name;
+    }
+    expectDetails("Images/Off", {{"status", "Unloaded"}, {"preview", ""}});
+}

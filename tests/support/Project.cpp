@@ -88,6 +88,18 @@ void Project::writePicture(const std::string& name, Pixels pixels, bool progress
     ASSERT_TRUE(writer.write(picture)) << name;
 }
 
+void Project::writePhoto(const std::string& name, int width, int height) const
+{
+    constexpr int kLevels = 256;
+    QImage photo(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = qRgb((x * 7 + y * 13 + x * y) % kLevels, (x ^ y) % kLevels, (x * y / 7) % kLevels);
+    }
+    ASSERT_TRUE(photo.save(QString::fromStdString(prepare(name)))) << name;
+}
+
 void Project::writePdf(const std::string& name, int pages) const
 {
     QPdfWriter pdf(QString::fromStdString(prepare(name)));

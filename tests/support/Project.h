@@ -25,6 +25,8 @@ public:
     enum class Pixels { kBlackAndWhite, kSixtyFourColours, kGrey, kColour };
     // A progressive JPEG is written in passes over the whole picture.
     void writePicture(const std::string& name, Pixels pixels, bool progressive = false) const;
+    // A picture of pixels that vary everywhere, as a photograph's do, so that a decoder does the work of one.
+    void writePhoto(const std::string& name, int width, int height) const;
     void writePdf(const std::string& name, int pages = 1) const;
     // Copies the files of a folder of samples/ into this one.
     void copySample(const std::string& sample) const;

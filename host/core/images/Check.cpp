@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -20,6 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr double kMillisecondsPerSecond = 1000;
+constexpr wchar_t kCheckerEndedTwice[] = L"its check failed: the checking process ended on it twice";
 
 std::optional<protocol::Task> plannedMisbehaviour;
 
@@ -49,17 +51,23 @@ std::optional<Verdict> refusal(const StoredImage& header)
                              L" pixels it is larger than can be checked"};
 }
 
+JobId send(Job job, const KvString& path)
+{
+    // A header or a PDF's facts alone are no picture decoded.
+    if (job.task != protocol::Task::kLearn && job.task != protocol::Task::kPdfFacts)
+        ++callCounts().decodes;
+    job.task = std::exchange(plannedMisbehaviour, std::nullopt).value_or(job.task);
+    job.fileName = QFile::encodeName(toQt(path)).toStdString();
+    return sendJob(std::move(job));
+}
+
 JobId send(protocol::Task task, const KvString& path, const std::optional<StoredImage>& header, int side)
 {
-    // A header alone is no picture decoded.
-    if (task != protocol::Task::kLearn)
-        ++callCounts().decodes;
-    const std::optional<protocol::Task> misbehaviour = std::exchange(plannedMisbehaviour, std::nullopt);
-    return sendJob({.task = misbehaviour.value_or(task),
-                    .fileName = QFile::encodeName(toQt(path)).toStdString(),
-                    .loader = header ? header->loader : std::string(),
-                    .side = side,
-                    .timeLimit = timeLimitFor(header)});
+    return send({.task = task,
+                 .loader = header ? header->loader : std::string(),
+                 .side = side,
+                 .timeLimit = timeLimitFor(header)},
+                path);
 }
 
 // Of a job whose header was read before it, or by the checker.
@@ -76,6 +84,9 @@ Verdict verdictOf(JobEnd ended, const std::optional<StoredImage>& header)
         if (std::optional<Verdict> refused = header ? refusal(*header) : std::nullopt;
             refused && ended.result == protocol::Result::kTooLarge)
             return std::move(*refused);
+        // A file changed since its load may be no image now.
+        if (ended.result == protocol::Result::kNoImage)
+            return {.outcome = Outcome::kDamaged, .reason = L"the file is damaged or of another kind"};
         return {.outcome = Outcome::kDamaged, .reason = ended.reason.empty() ? kFailedLibrary : wide(ended.reason)};
     case Ending::kOutOfTime: {
         const auto seconds = std::ceil(timeLimitFor(header).count() / kMillisecondsPerSecond);
@@ -86,7 +97,7 @@ Verdict verdictOf(JobEnd ended, const std::optional<StoredImage>& header)
         return {.outcome = Outcome::kOutOfMemory, .reason = kTooLittleMemory};
     // Whatever killed the first checker, the file also ended a fresh one; still, no decoder said that it is damaged.
     case Ending::kDied:
-        return {.outcome = Outcome::kFailed, .reason = L"its check failed: the checking process ended on it twice"};
+        return {.outcome = Outcome::kFailed, .reason = kCheckerEndedTwice};
     case Ending::kNoChecker:
         break;
     }
@@ -155,6 +166,91 @@ std::optional<Ahead> takeAhead(const CheckJob& job)
     return std::nullopt;
 }
 
+// What a PDF's jobs end with, in words for opening it or for drawing its page.
+struct PdfWords {
+    const wchar_t* outOfTime; // Followed by the seconds.
+    const wchar_t* outOfMemory;
+    const wchar_t* failed;
+};
+constexpr PdfWords kOpening{L"it could not be opened within ", L"opening it needs more memory than a check may take",
+                            L"the PDF library failed on it, so it is damaged"};
+constexpr PdfWords kDrawing{L"its page could not be drawn within ",
+                            L"drawing its page needs more memory than a check may take",
+                            L"the PDF library failed on its page"};
+
+std::chrono::milliseconds pageTimeLimit(int side)
+{
+    return protocol::timeLimitFor(double(side) * side);
+}
+
+KvString pdfReason(const JobEnd& ended, std::chrono::milliseconds limit, const PdfWords& words)
+{
+    switch (ended.ending) {
+    case Ending::kReplied:
+        return ended.result == protocol::Result::kOutOfMemory ? words.outOfMemory : words.failed;
+    case Ending::kOutOfTime: {
+        const auto seconds = std::ceil(limit.count() / kMillisecondsPerSecond);
+        return words.outOfTime + std::to_wstring(std::lround(seconds)) + L" seconds";
+    }
+    case Ending::kOutOfMemory:
+        return words.outOfMemory;
+    // No library said that the file is damaged: a fresh checker too ended on it.
+    case Ending::kDied:
+        return kCheckerEndedTwice;
+    case Ending::kNoChecker:
+        break;
+    }
+    return L"no checking process could be started for it";
+}
+
+Verdict pageVerdictOf(JobEnd ended, int side)
+{
+    if (ended.ending == Ending::kReplied && ended.result == protocol::Result::kDecodes)
+        return {.outcome = Outcome::kDecodes, .picture = std::move(ended.picture), .pictureSide = side};
+    const Outcome outcome = ended.ending == Ending::kOutOfTime ? Outcome::kOutOfTime
+                            : ended.ending == Ending::kOutOfMemory ||
+                                    (ended.ending == Ending::kReplied && ended.result == protocol::Result::kOutOfMemory)
+                                ? Outcome::kOutOfMemory
+                            : ended.ending == Ending::kReplied ? Outcome::kDamaged
+                                                               : Outcome::kFailed;
+    return {.outcome = outcome, .reason = pdfReason(ended, pageTimeLimit(side), kDrawing), .pictureSide = side};
+}
+
+JobId sendPage(const KvString& path, int page, int side)
+{
+    return send({.task = protocol::Task::kPdfPage, .side = side, .timeLimit = pageTimeLimit(side), .page = page}, path);
+}
+
+// What checkers told of PDFs, by path and page, while each file keeps its stamp.
+struct PdfLearnt {
+    FileStamp stamp{};
+    PdfFacts facts{};
+};
+constexpr std::size_t kMostPdfsKept = 10'000;
+
+std::map<std::pair<KvString, int>, PdfLearnt>& pdfsLearnt()
+{
+    static std::map<std::pair<KvString, int>, PdfLearnt> learnt;
+    return learnt;
+}
+
+PdfFacts pdfFactsOf(JobEnd ended)
+{
+    if (ended.ending == Ending::kReplied && ended.result == protocol::Result::kLocked)
+        return {.opening = PdfOpening::kNeedsPassword};
+    protocol::PdfFacts record;
+    if (ended.ending == Ending::kReplied && ended.result == protocol::Result::kPdfFacts &&
+        ended.reason.size() == sizeof record) {
+        std::memcpy(&record, ended.reason.data(), sizeof record);
+        return {.opening = PdfOpening::kOpens,
+                .pages = record.pages,
+                .pageSize = QSizeF(record.pageWidth, record.pageHeight)};
+    }
+    if (ended.ending == Ending::kReplied && ended.result == protocol::Result::kDamaged)
+        return {.opening = PdfOpening::kDamaged};
+    return {.reason = pdfReason(ended, protocol::kTimeToOpen, kOpening)};
+}
+
 } // namespace
 
 std::vector<Verdict> checkImages(const std::vector<CheckJob>& jobs)
@@ -180,6 +276,7 @@ std::vector<Verdict> checkImages(const std::vector<CheckJob>& jobs)
         else
             verdicts.push_back(verdictOf(std::move(*nextEnded++), check.header));
         verdicts.back().pictureSide = check.pictureSide;
+        verdicts.back().stamp = check.stamp;
     }
     return verdicts;
 }
@@ -187,6 +284,19 @@ std::vector<Verdict> checkImages(const std::vector<CheckJob>& jobs)
 Verdict checkImage(const CheckJob& job)
 {
     return std::move(checkImages({job}).front());
+}
+
+void requestCheck(const KvString& path, int pictureSide, std::function<void(Verdict)> done)
+{
+    const std::optional<FileStamp> stamp = stampOf(path);
+    whenJobEnds(send(protocol::Task::kLearnAndCheck, path, std::nullopt, pictureSide),
+                [done = std::move(done), pictureSide, stamp](JobEnd ended) {
+                    const std::optional<StoredImage> header = ended.facts;
+                    Verdict verdict = verdictOf(std::move(ended), header);
+                    verdict.pictureSide = pictureSide;
+                    verdict.stamp = stamp;
+                    done(std::move(verdict));
+                });
 }
 
 void checkFileAhead(const KvString& path, int pictureSide)
@@ -297,6 +407,41 @@ void requestPicture(const KvString& path, const StoredImage& header, int side, s
     }
     whenJobEnds(send(protocol::Task::kPicture, path, header, side), [done = std::move(done)](const JobEnd& ended) {
         done(ended.ending == Ending::kReplied ? ended.picture : QImage());
+    });
+}
+
+PdfFacts learnPdf(const KvString& path, int page)
+{
+    const std::optional<FileStamp> stamp = stampOf(path);
+    const std::pair key(path, page);
+    if (const auto known = pdfsLearnt().find(key); known != pdfsLearnt().end() && stamp && known->second.stamp == stamp)
+        return known->second.facts;
+    PdfFacts facts = pdfFactsOf(std::move(
+        waitForJobs({send({.task = protocol::Task::kPdfFacts, .timeLimit = protocol::kTimeToOpen, .page = page}, path)})
+            .front()));
+    // What ran past a limit may open another time, when the machine is less busy.
+    if (stamp && facts.opening != PdfOpening::kNotRead) {
+        if (pdfsLearnt().size() >= kMostPdfsKept)
+            pdfsLearnt().clear();
+        pdfsLearnt()[key] = {.stamp = *stamp, .facts = facts};
+    }
+    return facts;
+}
+
+Verdict pageOf(const KvString& path, int page, int side)
+{
+    const std::optional<FileStamp> stamp = stampOf(path);
+    Verdict verdict = pageVerdictOf(std::move(waitForJobs({sendPage(path, page, side)}).front()), side);
+    verdict.stamp = stamp;
+    return verdict;
+}
+
+void requestPage(const KvString& path, int page, int side, std::function<void(Verdict)> done)
+{
+    whenJobEnds(sendPage(path, page, side), [done = std::move(done), side, stamp = stampOf(path)](JobEnd ended) {
+        Verdict verdict = pageVerdictOf(std::move(ended), side);
+        verdict.stamp = stamp;
+        done(std::move(verdict));
     });
 }
 

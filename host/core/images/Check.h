@@ -2,9 +2,11 @@
 // whatever it claims, can hang, kill or swell the host. Main thread only.
 #pragma once
 
+#include "core/Disk.h"
 #include "core/images/Facts.h"
 
 #include <QImage>
+#include <QSizeF>
 
 #include <functional>
 #include <optional>
@@ -26,6 +28,7 @@ struct Verdict {
     KvString reason{};   // What follows "is not loaded: " on the command line; empty when it decodes.
     QImage picture{};    // From the checking pass, no longer than the side asked for; null when none was asked or made.
     int pictureSide = 0; // The side that the picture was asked for.
+    std::optional<FileStamp> stamp{}; // Of the file as its check began.
 };
 
 struct CheckJob {
@@ -37,6 +40,9 @@ struct CheckJob {
 // Checks the files side by side, on every core, and waits for all: each within the limits.
 std::vector<Verdict> checkImages(const std::vector<CheckJob>& jobs);
 Verdict checkImage(const CheckJob& job);
+// Reads the file's header afresh and checks its pixels, without waiting: `done` is called on the main thread, unless
+// the host quits first.
+void requestCheck(const KvString& path, int pictureSide, std::function<void(Verdict)> done);
 
 struct LearntHeader {
     bool isImage = false;                // False when the header is no image's.
@@ -68,5 +74,26 @@ void dropChecksAhead();
 QImage pictureOf(const KvString& path, const StoredImage& header, int side);
 // The same without waiting: `done` is called on the main thread, unless the host quits first.
 void requestPicture(const KvString& path, const StoredImage& header, int side, std::function<void(QImage)> done);
+
+// What opening a PDF in a checker told, of one of its pages.
+enum class PdfOpening {
+    kOpens,
+    kNeedsPassword,
+    kDamaged,
+    kNotRead, // It could not be opened within the limits; the reason says which.
+};
+struct PdfFacts {
+    PdfOpening opening = PdfOpening::kNotRead;
+    int pages = 0;
+    QSizeF pageSize{}; // In points; empty when it has no such page.
+    KvString reason{}; // What follows "is not loaded: " when it was not read.
+};
+// Kept while the file is unchanged, so that a preview does not open it again.
+PdfFacts learnPdf(const KvString& path, int page);
+
+// The page drawn on white in a checker, within the limits, no longer than `side`; the verdict says why there is none.
+Verdict pageOf(const KvString& path, int page, int side);
+// The same without waiting: `done` is called on the main thread, unless the host quits first.
+void requestPage(const KvString& path, int page, int side, std::function<void(Verdict)> done);
 
 } // namespace korvel::images

@@ -384,7 +384,8 @@ private:
             const protocol::Request request{.task = queued.job.task,
                                             .side = queued.job.side,
                                             .fileNameBytes = static_cast<std::uint32_t>(queued.job.fileName.size()),
-                                            .loaderBytes = static_cast<std::uint32_t>(queued.job.loader.size())};
+                                            .loaderBytes = static_cast<std::uint32_t>(queued.job.loader.size()),
+                                            .page = queued.job.page};
             if (chosen->inFlight.empty() && chosen->ready)
                 chosen->since = Clock::now();
             std::string message(reinterpret_cast<const char*>(&request), sizeof request);
@@ -506,6 +507,11 @@ private:
             checker.bytesInFlight -= requestBytes(done.job);
             checker.since = now;
             end(done, std::move(ended));
+            // One that ran out of memory may be ending itself, and has little left to begin the next job with.
+            if (head.result == protocol::Result::kOutOfMemory) {
+                retire(checker);
+                break;
+            }
             if (!checker.retiring && residentBytes(checker.pid) > checker.baseline + kMostGrowth)
                 checker.retiring = true;
             if (checker.inFlight.empty())
@@ -515,6 +521,17 @@ private:
         if (checker.retiring && checker.inFlight.empty())
             stop(checker, Ending::kReplied);
         return true;
+    }
+
+    // Ends the checker between two jobs: those it had not begun go to another.
+    void retire(Checker& checker)
+    {
+        std::deque<Queued> jobs = std::move(checker.inFlight);
+        checker.inFlight.clear();
+        stop(checker, Ending::kDied);
+        for (Queued& queued : jobs)
+            queued.facts.reset();
+        m_waiting.insert(m_waiting.begin(), std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
     }
 
     // Ends the checker. The job at its head ends at a limit as the file's verdict; for any other cause, which may lie

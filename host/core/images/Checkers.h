@@ -28,6 +28,7 @@ struct Job {
     std::string loader{};
     int side = 0;
     std::chrono::milliseconds timeLimit{};
+    int page = 0; // Of a PDF.
 };
 
 enum class Ending {

@@ -2,6 +2,7 @@
 
 #include "core/images/Check.h"
 
+#include "core/Definitions.h"
 #include "core/Disk.h"
 #include "core/PathAccess.h"
 
@@ -20,6 +21,8 @@ namespace {
 // thus keeps only a little of each.
 constexpr qsizetype kBudgetBytes = qsizetype{48} << 20;
 constexpr qsizetype kEntryBytes = 256;
+// An image's pictures have no page.
+constexpr int kNoPage = -1;
 
 // The pictures of one file as it was when they were made.
 struct Kept {
@@ -35,22 +38,46 @@ struct Kept {
     }
 };
 
-// A file's path with its stamp: another version of the file has another key, and its old pictures drop out unseen.
-QString keyOf(const KvString& path, const FileStamp& stamp)
+// A file's path with its stamp, and the page: another version of the file has another key, and its old pictures drop
+// out unseen.
+QString keyOf(const KvString& path, const FileStamp& stamp, int page)
 {
-    return QStringLiteral("%1\n%2:%3:%4.%5:%6")
-        .arg(QString::fromStdWString(path))
-        .arg(stamp.device)
-        .arg(stamp.inode)
-        .arg(stamp.seconds)
-        .arg(stamp.nanoseconds)
-        .arg(stamp.size);
+    const QString key = QStringLiteral("%1\n%2:%3:%4.%5:%6")
+                            .arg(QString::fromStdWString(path))
+                            .arg(stamp.device)
+                            .arg(stamp.inode)
+                            .arg(stamp.seconds)
+                            .arg(stamp.nanoseconds)
+                            .arg(stamp.size);
+    return page == kNoPage ? key : key + QStringLiteral("\n%1").arg(page);
 }
 
-std::optional<QString> currentKeyOf(const KvString& path)
+std::optional<QString> currentKeyOf(const KvString& path, int page = kNoPage)
 {
     const auto stamp = stampOf(path);
-    return stamp ? std::optional(keyOf(path, *stamp)) : std::nullopt;
+    return stamp ? std::optional(keyOf(path, *stamp, page)) : std::nullopt;
+}
+
+// The stamp of each image file when a check last found all its pixels: a picture decoded without checking them shows
+// the file only while it keeps that stamp.
+std::map<KvString, FileStamp>& wholeStamps()
+{
+    static std::map<KvString, FileStamp> stamps;
+    return stamps;
+}
+
+void noteWhole(const KvString& path, const FileStamp& stamp)
+{
+    constexpr std::size_t kMostStampsKept = 100'000;
+    if (wholeStamps().size() >= kMostStampsKept)
+        wholeStamps().clear();
+    wholeStamps()[path] = stamp;
+}
+
+bool isWholeAsChecked(const KvString& path)
+{
+    const auto checked = wholeStamps().find(path);
+    return checked != wholeStamps().end() && stampOf(path) == checked->second;
 }
 
 QCache<QString, Kept>& cache()
@@ -99,6 +126,39 @@ KeptPicture keptUnder(const QString& key, int side)
     return kept ? best(*kept, side) : KeptPicture{};
 }
 
+// Keeps what a check or a drawing of a page ended with, under the file's stamp as the job began, and says why a file
+// that has a picture no longer does; answers the picture.
+QImage settle(const KvString& path, int page, Verdict verdict)
+{
+    if (!verdict.stamp)
+        return {};
+    const bool made = verdict.outcome == Outcome::kDecodes;
+    if (made && page == kNoPage)
+        noteWhole(path, *verdict.stamp);
+    const QString key = keyOf(path, *verdict.stamp, page);
+    // Of two that asked at once, the second to fail has nothing new to say.
+    const bool toldBefore = cache().contains(key) && cache().object(key)->hasNone;
+    keep(key, verdict.pictureSide, made ? verdict.picture : QImage());
+    if (!made && !toldBefore && !verdict.reason.empty())
+        sayNoPicture(path, page, verdict.reason);
+    return made ? std::move(verdict.picture) : QImage();
+}
+
+// Notes one more who waits for the picture; true for the first, who is to ask for it.
+bool waitFor(const std::pair<QString, int>& asked, std::function<void()> arrived)
+{
+    const bool isNew = !waiting().contains(asked);
+    waiting()[asked].push_back(std::move(arrived));
+    return isNew;
+}
+
+void arrive(const std::pair<QString, int>& asked)
+{
+    for (const std::function<void()>& call : waiting().take(asked))
+        if (call)
+            call();
+}
+
 } // namespace
 
 int loadPictureSide(std::size_t images)
@@ -111,10 +171,13 @@ int loadPictureSide(std::size_t images)
     return side;
 }
 
-void keepPicture(const KvString& path, int side, QImage picture)
+void keepChecked(const KvString& path, Verdict verdict)
 {
-    if (const auto key = currentKeyOf(path))
-        keep(*key, side, std::move(picture));
+    if (verdict.outcome != Outcome::kDecodes || !verdict.stamp)
+        return;
+    noteWhole(path, *verdict.stamp);
+    if (!verdict.picture.isNull())
+        keep(keyOf(path, *verdict.stamp, kNoPage), verdict.pictureSide, std::move(verdict.picture));
 }
 
 KeptPicture keptPicture(const KvString& path, int side)
@@ -131,14 +194,22 @@ QImage pictureAt(const KvString& path, int side, const StoredImage* header)
     if (KeptPicture kept = keptUnder(*key, side); kept.isFinal)
         return kept.picture;
 
-    // Whoever waits may be shown this picture of a file that was never loaded: it comes from a check, so that a
-    // damaged file shows none rather than what its decoder guessed.
     const std::optional<StoredImage> read = header ? std::nullopt : learnHeader(path);
     const StoredImage* facts = header ? header : read ? &*read : nullptr;
-    Verdict verdict = facts ? checkImage({.path = path, .header = *facts, .pictureSide = side}) : Verdict();
-    QImage picture = verdict.outcome == Outcome::kDecodes ? std::move(verdict.picture) : QImage();
-    keep(*key, side, picture);
-    return picture;
+    if (!facts) {
+        keep(*key, side, {});
+        return {};
+    }
+    // A file unchanged since a check found it whole needs no second check, which for a large photo takes most of
+    // what a checker may hold.
+    if (isWholeAsChecked(path)) {
+        QImage picture = pictureOf(path, *facts, side);
+        keep(*key, side, picture);
+        return picture;
+    }
+    // Whoever waits may be shown this picture of a file that was never loaded, or that changed since: it comes from a
+    // check, so that a damaged file shows none rather than what its decoder guessed.
+    return settle(path, kNoPage, checkImage({.path = path, .header = *facts, .pictureSide = side}));
 }
 
 void askForPicture(const KvString& path, int side, const StoredImage& header, std::function<void()> arrived)
@@ -147,15 +218,49 @@ void askForPicture(const KvString& path, int side, const StoredImage& header, st
     if (!key || keptUnder(*key, side).isFinal || checkReadable(path) != Korv::kOk)
         return;
     const std::pair asked(*key, side);
-    const bool isNew = !waiting().contains(asked);
-    waiting()[asked].push_back(std::move(arrived));
-    if (!isNew)
+    if (!waitFor(asked, std::move(arrived)))
         return;
-    requestPicture(path, header, side, [asked](QImage picture) {
-        keep(asked.first, asked.second, std::move(picture));
-        for (const std::function<void()>& call : waiting().take(asked))
-            if (call)
-                call();
+    if (isWholeAsChecked(path)) {
+        requestPicture(path, header, side, [asked](QImage picture) {
+            keep(asked.first, asked.second, std::move(picture));
+            arrive(asked);
+        });
+        return;
+    }
+    // The file changed since its load's check: nothing shows it again before a check finds it whole.
+    requestCheck(path, side, [asked, path](Verdict verdict) {
+        settle(path, kNoPage, std::move(verdict));
+        arrive(asked);
+    });
+}
+
+KeptPicture keptPage(const KvString& path, int page, int side)
+{
+    const auto key = currentKeyOf(path, page);
+    return key ? keptUnder(*key, side) : KeptPicture{.isFinal = true};
+}
+
+QImage pageAt(const KvString& path, int page, int side)
+{
+    const auto key = currentKeyOf(path, page);
+    if (!key || checkReadable(path) != Korv::kOk)
+        return {};
+    if (KeptPicture kept = keptUnder(*key, side); kept.isFinal)
+        return kept.picture;
+    return settle(path, page, pageOf(path, page, side));
+}
+
+void askForPage(const KvString& path, int page, int side, std::function<void()> arrived)
+{
+    const auto key = currentKeyOf(path, page);
+    if (!key || keptUnder(*key, side).isFinal || checkReadable(path) != Korv::kOk)
+        return;
+    const std::pair asked(*key, side);
+    if (!waitFor(asked, std::move(arrived)))
+        return;
+    requestPage(path, page, side, [asked, path, page](Verdict verdict) {
+        settle(path, page, std::move(verdict));
+        arrive(asked);
     });
 }
 

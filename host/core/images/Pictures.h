@@ -1,10 +1,11 @@
-// The host's pictures of image files, for the canvas and the previews. Each is decoded in a checker, no larger than
-// asked, and the last few are kept, within a budget of memory, while their files keep their size and modification
-// time. A file that yields no picture is remembered as such, so that nobody asks again until it changes.
-// Main thread only.
+// The host's pictures of image files and PDF pages, for the canvas and the previews. Each is made in a checker, no
+// larger than asked, and the last few are kept, within a budget of memory, while their files keep their size and
+// modification time. An image's picture is made only by a check that found all its pixels, or cheaply from the file
+// as that check found it; a file that changed since is checked again first. A file that yields no picture is remembered
+// as such, so that nobody asks again until it changes, and the command line says why. Main thread only.
 #pragma once
 
-#include "core/images/Facts.h"
+#include "core/images/Check.h"
 
 #include <QImage>
 
@@ -17,8 +18,8 @@ namespace korvel::images {
 // kept, and the canvas asks for a larger one only of those that it shows large.
 int loadPictureSide(std::size_t images);
 
-// Keeps what a check made of the file as it is now, asked no longer than `side`; a null picture says it has none.
-void keepPicture(const KvString& path, int side, QImage picture);
+// Keeps what a load's check found of the file: the picture it made, if any, and that the file as it then was decodes.
+void keepChecked(const KvString& path, Verdict verdict);
 
 struct KeptPicture {
     QImage picture{};     // Null when nothing is kept, or the file has no picture.
@@ -35,6 +36,11 @@ QImage pictureAt(const KvString& path, int side, const StoredImage* header = nul
 // Asks for a picture without waiting, unless it is kept or asked for already; `arrived` is called on the main thread
 // once it is kept.
 void askForPicture(const KvString& path, int side, const StoredImage& header, std::function<void()> arrived);
+
+// The same for a PDF's page, from 0, drawn on white.
+KeptPicture keptPage(const KvString& path, int page, int side);
+QImage pageAt(const KvString& path, int page, int side);
+void askForPage(const KvString& path, int page, int side, std::function<void()> arrived);
 
 // Forgets every picture; for tests.
 void forgetPictures();

@@ -58,6 +58,10 @@ QString KvOCXRefImgDetailController::savedPath() const
 
 QPixmap KvOCXRefImgDetailController::preview() const
 {
+    // An image that is not loaded shows no picture, as an underlay that is not loaded shows no page.
+    const Definition definition(objectId(), KvDb::kRead);
+    if (!definition || !definition->isLoaded())
+        return {};
     // The host spells the path out, so that the file we read is the very one that it lets us read.
     CVnUiPathname file;
     if (!fileData() || file.Parse(fileData()->FullFileName(), /*allowWildcards=*/true) != 0)
