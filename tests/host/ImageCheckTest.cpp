@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -452,13 +454,19 @@ protected:
                 former = set;
             ::setenv(name, value.c_str(), 1);
         }
+        // The share that the files below are sized by, whatever the cores: one share of many cores' machine would be
+        // too many pixels to check on one core's.
+        korvel::images::setDiskPerChecker(kDiskShare);
     }
 
     ~CheckersOnDisk() override
     {
+        korvel::images::setDiskPerChecker(std::nullopt);
         for (const auto& [name, value, former] : m_variables)
             former ? void(::setenv(name, former->c_str(), 1)) : void(::unsetenv(name));
     }
+
+    static constexpr std::size_t kDiskShare = std::size_t{64} << 20;
 
     // A bitmap whose pixel cache takes about that much of a checker's share of the disk.
     korvel::images::CheckJob bitmapOfShare(double share, const std::string& file)
@@ -484,25 +492,37 @@ private:
 
 TEST_F(CheckersOnDisk, ACheckerEndedAtItsLimitLeavesNoPixelsOnDisk)
 {
+    constexpr int kPatienceMs = 30'000;
     const korvel::images::CheckJob job = bitmapOfShare(0.5, "Vast.bmp");
-    // Once its pixel cache is on disk, the job's time runs out at once: long before all its pixels are decoded, on
-    // any machine.
-    std::atomic<bool> checking = true, spilled = false;
+    // A checker started beforehand, whose folder is watched for the library's first file on disk.
+    project.writeImage("Sound.png");
+    ASSERT_EQ(korvel::images::checkImage(jobFor("Sound.png")).outcome, Outcome::kDecodes);
+    ASSERT_EQ(korvel::images::checkerPids().size(), 1);
+    const pid_t checker = korvel::images::checkerPids().front();
+    std::vector<std::filesystem::path> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(temporary))
+        folders.push_back(entry.path());
+    ASSERT_EQ(folders.size(), 1);
+    const int changes = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(changes, folders.front().c_str(), IN_CREATE), 0);
+    // Once its pixel cache is on disk the checker is stopped, so that it cannot finish on a fast machine, and the
+    // job's time runs out at once.
+    std::atomic<bool> spilled = false;
     std::thread watch([&] {
-        while (checking && !spilled)
-            if (spilledPixelFiles(temporary) > 0) {
-                spilled = true;
-                korvel::images::capJobTime(std::chrono::milliseconds(0));
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+        pollfd watched{.fd = changes, .events = POLLIN, .revents = 0};
+        if (::poll(&watched, 1, kPatienceMs) > 0) {
+            ::kill(checker, SIGSTOP);
+            spilled = spilledPixelFiles(temporary) > 0;
+            korvel::images::capJobTime(std::chrono::milliseconds(0));
+        }
     });
     const korvel::images::Verdict verdict = korvel::images::checkImage(job);
-    checking = false;
     watch.join();
+    ::close(changes);
     korvel::images::capJobTime(std::nullopt);
     EXPECT_TRUE(spilled);
     EXPECT_EQ(verdict.outcome, Outcome::kOutOfTime) << kvutToUtf8(verdict.reason);
+    EXPECT_TRUE(hasEnded(checker));
     EXPECT_EQ(spilledPixelFiles(temporary), 0);
 }
 

@@ -92,6 +92,8 @@ std::chrono::milliseconds& idleEnd()
 
 // Set by a test, maybe from another thread; negative for none.
 std::atomic<long long> jobTimeCap = -1;
+// Set by a test, so that what fills a share is the same on every machine; 0 for none.
+std::atomic<std::size_t> diskShareForTest = 0;
 
 std::string programFolderOfProcess()
 {
@@ -762,7 +764,8 @@ int takeMostBusyCheckers()
 
 std::size_t diskPerChecker()
 {
-    return kDiskOfAllCheckers / mostCheckers();
+    const std::size_t share = diskShareForTest;
+    return share > 0 ? share : kDiskOfAllCheckers / mostCheckers();
 }
 
 void removeLeftoverScratch()
@@ -799,6 +802,11 @@ void endIdleCheckersAfter(std::chrono::milliseconds idle)
 void capJobTime(std::optional<std::chrono::milliseconds> most)
 {
     jobTimeCap = most ? most->count() : -1;
+}
+
+void setDiskPerChecker(std::optional<std::size_t> bytes)
+{
+    diskShareForTest = bytes.value_or(0);
 }
 
 } // namespace korvel::images
