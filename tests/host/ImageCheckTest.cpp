@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <sched.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,6 +32,14 @@ using korvel::images::Outcome;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The cores that this process may run on, which bound how many checkers run side by side.
+int coresAllowed()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    return ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
 }
 
 // Gone, or a zombie that only its parent's wait would clear.
@@ -254,7 +263,7 @@ TEST_F(ImageCheck, AVerdictSaysSoWhenNoCheckerCanBeStarted)
 
 TEST_F(ImageCheck, AnOpenChecksItsImagesSideBySideAndLoadsEach)
 {
-    if (std::thread::hardware_concurrency() < 2)
+    if (coresAllowed() < 2)
         GTEST_SKIP() << "one core checks one image at a time";
     std::vector<std::string> files;
     for (int index = 0; index < 16; ++index) {
@@ -277,7 +286,7 @@ TEST_F(ImageCheck, AnOpenChecksItsImagesSideBySideAndLoadsEach)
 
 TEST_F(ImageCheck, AnOpenReadsTheHeadersOfUnloadedImagesSideBySideAndDecodesNone)
 {
-    if (std::thread::hardware_concurrency() < 2)
+    if (coresAllowed() < 2)
         GTEST_SKIP() << "one core reads one header at a time";
     constexpr int kImages = 12;
     std::string images;
