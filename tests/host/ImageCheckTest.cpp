@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -28,6 +30,14 @@ using korvel::images::Outcome;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The cores that this process may run on, which bound how many checkers run side by side.
+int coresAllowed()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    return ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
 }
 
 // Gone, or a zombie that only its parent's wait would clear.
@@ -295,7 +305,7 @@ TEST_F(ImageCheck, AVerdictSaysSoWhenNoCheckerCanBeStarted)
 
 TEST_F(ImageCheck, AnOpenChecksItsImagesSideBySideAndLoadsEach)
 {
-    if (std::thread::hardware_concurrency() < 2)
+    if (coresAllowed() < 2)
         GTEST_SKIP() << "one core checks one image at a time";
     std::vector<std::string> files;
     for (int index = 0; index < 16; ++index) {
@@ -318,7 +328,7 @@ TEST_F(ImageCheck, AnOpenChecksItsImagesSideBySideAndLoadsEach)
 
 TEST_F(ImageCheck, AnOpenReadsTheHeadersOfUnloadedImagesSideBySideAndDecodesNone)
 {
-    if (std::thread::hardware_concurrency() < 2)
+    if (coresAllowed() < 2)
         GTEST_SKIP() << "one core reads one header at a time";
     constexpr int kImages = 12;
     std::string images;
@@ -420,6 +430,9 @@ TEST_F(ImageCheck, TheSameFileGetsTheSameVerdictAtEveryCheckWhateverIsCheckedBes
         // 9999 × 10001, within the pixels that are checked; its decoder needs more than a check's share.
         {"Vast.jxl", Outcome::kOutOfMemory, L"checking it needs more memory than a check may take"},
     };
+    // Only memory may end the vast one, however slow the machine.
+    constexpr auto kPatience = std::chrono::minutes(5);
+    korvel::images::allowJobTime(kPatience);
     project.writeImage("Sound.png");
     const korvel::images::CheckJob sound = jobFor("Sound.png");
     for (const auto& c : cases) {
@@ -436,6 +449,7 @@ TEST_F(ImageCheck, TheSameFileGetsTheSameVerdictAtEveryCheckWhateverIsCheckedBes
             }
         }
     }
+    korvel::images::allowJobTime(std::nullopt);
 }
 
 // An 8-bit run-length BMP of many pixels in a small file: each row a few runs of one index.

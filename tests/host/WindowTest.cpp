@@ -21,6 +21,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using Window = HostTest;
@@ -199,9 +203,19 @@ TEST_F(Window, ALongCheckKeepsThePaintedMeterMovingAndActsOnNothingDoneMeanwhile
     EXPECT_FALSE(korvel::hasQueuedInput());
     window.goIdle();
 
-    EXPECT_EQ(painted,
-              QStringList({"Opening Main.dwg. Checking images: 1 of 2", "Opening Main.dwg. Checking images: 2 of 2",
-                           "Opening Main.dwg. Checking images: 2 of 3", "Opening Main.dwg. Checking images: 3 of 3"}));
+    // Counts that only go forward, through the second file's hang, to the end; whether the second file waits behind
+    // the first depends on how many checkers the cores allow.
+    const QString lead = "Opening Main.dwg. Checking images: ";
+    std::vector<std::pair<int, int>> counts;
+    for (const QString& text : painted) {
+        const QStringList words = text.mid(lead.size()).split(" of ");
+        EXPECT_TRUE(text.startsWith(lead) && words.size() == 2) << text.toStdString();
+        counts.emplace_back(words.value(0).toInt(), words.value(1).toInt());
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(counts)) << painted.join(" | ").toStdString();
+    EXPECT_EQ(counts.empty() ? 0 : counts.front().second, 2) << painted.join(" | ").toStdString();
+    EXPECT_NE(std::ranges::find(counts, std::pair{2, 3}), counts.end()) << painted.join(" | ").toStdString();
+    EXPECT_TRUE(!counts.empty() && counts.back() == std::pair(3, 3)) << painted.join(" | ").toStdString();
     EXPECT_FALSE(label.isVisible());
     EXPECT_FALSE(meter.isVisible());
     // Neither typed then nor afterwards.

@@ -90,6 +90,8 @@ std::chrono::milliseconds& idleEnd()
 
 // Set by a test, maybe from another thread; negative for none.
 std::atomic<long long> jobTimeCap = -1;
+// Set by a test, so that only another limit can end a job, on a machine of any speed; negative for none.
+std::atomic<long long> jobTimeFloor = -1;
 
 std::string programFolderOfProcess()
 {
@@ -441,6 +443,8 @@ private:
     {
         Clock::duration limit =
             checker.ready ? Clock::duration(checker.inFlight.front().job.timeLimit) : Clock::duration(kStartLimit);
+        if (const long long floor = jobTimeFloor; floor >= 0)
+            limit = std::max(limit, Clock::duration(std::chrono::milliseconds(floor)));
         if (const long long cap = jobTimeCap; cap >= 0)
             limit = std::min(limit, Clock::duration(std::chrono::milliseconds(cap)));
         return checker.since + limit;
@@ -804,6 +808,11 @@ void endIdleCheckersAfter(std::chrono::milliseconds idle)
 void capJobTime(std::optional<std::chrono::milliseconds> most)
 {
     jobTimeCap = most ? most->count() : -1;
+}
+
+void allowJobTime(std::optional<std::chrono::milliseconds> least)
+{
+    jobTimeFloor = least ? least->count() : -1;
 }
 
 } // namespace korvel::images
