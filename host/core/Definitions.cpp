@@ -85,7 +85,8 @@ Korv::ErrorStatus inspectImage(DefinitionState& image)
     const std::optional<images::LearntHeader> learnt = images::takeHeaderLearntAhead(image.activePath);
     if (learnt && learnt->isImage && !learnt->header)
         return Korv::kOk;
-    return takeHeader(image, learnt ? learnt->header : images::learnHeader(image.activePath, &image.headerUnread));
+    return takeHeader(image, learnt ? learnt->header
+                                    : images::learnHeader(image.activePath, image.stamp, &image.headerUnread));
 }
 
 // The page that the item names, from 0; negative when it names none.
@@ -125,12 +126,16 @@ Problem pdfProblem(const DefinitionState& pdf)
 Korv::ErrorStatus locate(const KvDbObject& definition, DefinitionState& data, bool readsHeader = true)
 {
     DefinitionState fresh{.path = data.path, .item = data.item, .unloaded = data.unloaded, .zombie = data.zombie};
-    fresh.activePath = data.activePath.empty() || !stampOf(data.activePath)
-                           ? findFile(data.path, definition.database()->imp().folder)
-                           : data.activePath;
+    // Each look at the file costs a call to the file system, and a drawing may hold thousands: it is looked at once.
+    if (fresh.stamp = data.activePath.empty() ? std::nullopt : stampOf(data.activePath); fresh.stamp) {
+        fresh.activePath = data.activePath;
+    } else if (std::optional<FoundFile> found = findStampedFile(data.path, definition.database()->imp().folder)) {
+        fresh.activePath = std::move(found->path);
+        fresh.stamp = found->stamp;
+    }
     data = std::move(fresh);
 
-    const Korv::ErrorStatus status = checkReadable(data.activePath);
+    const Korv::ErrorStatus status = checkReadable(data.activePath, data.stamp);
     if (status != Korv::kFileMissing && status != Korv::kFileBlocked) {
         const KvString extension = inCapitals(extensionOf(data.activePath));
         data.fileType = extension.empty() ? L"?" : extension;
@@ -248,6 +253,7 @@ void loadDefinitions(KvDbDatabase& database)
     // The palette shows an unloaded image's facts too, and a drawing may hold thousands.
     std::vector<DefinitionState*> unloadedImages;
     std::vector<KvString> unloadedFiles;
+    std::vector<std::optional<FileStamp>> unloadedStamps;
     for (const KvDbObjectId id : definitions) {
         KvDbObject& definition = *findObject(id);
         if (dataOf(&definition).unloaded) {
@@ -255,6 +261,7 @@ void loadDefinitions(KvDbDatabase& database)
             if (locate(definition, findings, false) == Korv::kOk && KvDbRasterImageDef::cast(&definition)) {
                 unloadedImages.push_back(&findings);
                 unloadedFiles.push_back(findings.activePath);
+                unloadedStamps.push_back(findings.stamp);
             }
             continue;
         }
@@ -264,7 +271,7 @@ void loadDefinitions(KvDbDatabase& database)
             images::checkFileAhead(data.activePath, pictureSide);
         toLoad.emplace_back(&definition, std::move(change));
     }
-    std::vector<images::HeaderRead> reads = images::learnHeaders(unloadedFiles);
+    std::vector<images::HeaderRead> reads = images::learnHeaders(unloadedFiles, unloadedStamps);
     for (std::size_t index = 0; index < reads.size(); ++index) {
         unloadedImages[index]->headerUnread = std::move(reads[index].whyNot);
         takeHeader(*unloadedImages[index], std::move(reads[index].header));

@@ -89,6 +89,7 @@ struct DefinitionState {
 
     // What the last look at the disk found.
     KvString activePath{};
+    std::optional<FileStamp> stamp{}; // The file's when it was found.
     bool loaded = false;
     KvString fileType{};
     StoredImage image{};     // Read from the header when the file is found, and never decoded for it.

@@ -237,17 +237,15 @@ std::optional<LearntHeader> takeHeaderLearntAhead(const KvString& path)
     return learnt;
 }
 
-std::vector<HeaderRead> learnHeaders(const std::vector<KvString>& paths)
+std::vector<HeaderRead> learnHeaders(const std::vector<KvString>& paths,
+                                     const std::vector<std::optional<FileStamp>>& stamps)
 {
     std::vector<HeaderRead> reads(paths.size());
-    std::vector<std::optional<FileStamp>> stamps;
-    stamps.reserve(paths.size());
     std::vector<std::size_t> asked;
     std::vector<JobId> jobs;
     for (std::size_t index = 0; index < paths.size(); ++index) {
-        stamps.push_back(stampOf(paths[index]));
         if (const auto known = headersLearnt().find(paths[index]);
-            known != headersLearnt().end() && stamps.back() && known->second.stamp == stamps.back()) {
+            known != headersLearnt().end() && stamps[index] && known->second.stamp == stamps[index]) {
             reads[index].header = known->second.header;
             continue;
         }
@@ -270,7 +268,12 @@ std::vector<HeaderRead> learnHeaders(const std::vector<KvString>& paths)
 
 std::optional<StoredImage> learnHeader(const KvString& path, KvString* whyNot)
 {
-    HeaderRead read = std::move(learnHeaders({path}).front());
+    return learnHeader(path, stampOf(path), whyNot);
+}
+
+std::optional<StoredImage> learnHeader(const KvString& path, const std::optional<FileStamp>& stamp, KvString* whyNot)
+{
+    HeaderRead read = std::move(learnHeaders({path}, {stamp}).front());
     if (whyNot && !read.whyNot.empty())
         *whyNot = std::move(read.whyNot);
     return std::move(read.header);
