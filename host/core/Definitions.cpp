@@ -143,6 +143,26 @@ Korv::ErrorStatus locate(const KvDbObject& definition, DefinitionState& data, bo
     return status == Korv::kOk && readsHeader && KvDbRasterImageDef::cast(&definition) ? inspectImage(data) : status;
 }
 
+// Finds the file of what is not loaded, and leaves an image's header to be read when its facts are first asked: the
+// tree asks of every row only whether the file has a type, the details ask the facts of the one selected, and a drawing
+// may hold thousands of images that are not loaded.
+Korv::ErrorStatus find(const KvDbObject& definition, DefinitionState& data)
+{
+    const Korv::ErrorStatus status = locate(definition, data, false);
+    data.headerAwaited = status == Korv::kOk && KvDbRasterImageDef::cast(&definition);
+    return status;
+}
+
+// The facts of the image's header, read now if they were left until asked. The file is looked at anew, since it may
+// have changed since it was found.
+const StoredImage& headerOf(const KvDbObject& image)
+{
+    DefinitionState& findings = findingsOf(image);
+    if (std::exchange(findings.headerAwaited, false))
+        takeHeader(findings, images::learnHeader(findings.activePath, &findings.headerUnread));
+    return findings.image;
+}
+
 images::CheckJob checkJobOf(const KvString& path, const StoredImage& header)
 {
     return {.path = path, .header = header, .pictureSide = images::loadPictureSide(1)};
@@ -243,26 +263,17 @@ Korv::ErrorStatus loadDefinition(KvDbObject& definition)
     return tryToLoad(definition, Change(definition).data<DefinitionState>());
 }
 
-// Every file is found first, and the checkers read the images' headers and check their pixels side by side, the
-// headers of unloaded images among them; then each definition is loaded in turn, with its file's header and verdict.
+// Every file is found first, and the checkers read the images' headers and check their pixels side by side; then each
+// definition is loaded in turn, with its file's header and verdict. An unloaded image's header waits until asked.
 void loadDefinitions(KvDbDatabase& database)
 {
     const KvDbObjectIdArray definitions = definitionsOf(database);
     const int pictureSide = images::loadPictureSide(definitions.size());
     std::vector<std::pair<KvDbObject*, std::unique_ptr<Change>>> toLoad;
-    // The palette shows an unloaded image's facts too, and a drawing may hold thousands.
-    std::vector<DefinitionState*> unloadedImages;
-    std::vector<KvString> unloadedFiles;
-    std::vector<std::optional<FileStamp>> unloadedStamps;
     for (const KvDbObjectId id : definitions) {
         KvDbObject& definition = *findObject(id);
         if (dataOf(&definition).unloaded) {
-            DefinitionState& findings = findingsOf(definition);
-            if (locate(definition, findings, false) == Korv::kOk && KvDbRasterImageDef::cast(&definition)) {
-                unloadedImages.push_back(&findings);
-                unloadedFiles.push_back(findings.activePath);
-                unloadedStamps.push_back(findings.stamp);
-            }
+            find(definition, findingsOf(definition));
             continue;
         }
         auto change = std::make_unique<Change>(definition);
@@ -270,11 +281,6 @@ void loadDefinitions(KvDbDatabase& database)
         if (KvDbRasterImageDef::cast(&definition) && locate(definition, data, false) == Korv::kOk)
             images::checkFileAhead(data.activePath, pictureSide);
         toLoad.emplace_back(&definition, std::move(change));
-    }
-    std::vector<images::HeaderRead> reads = images::learnHeaders(unloadedFiles, unloadedStamps);
-    for (std::size_t index = 0; index < reads.size(); ++index) {
-        unloadedImages[index]->headerUnread = std::move(reads[index].whyNot);
-        takeHeader(*unloadedImages[index], std::move(reads[index].header));
     }
     for (auto& [definition, change] : toLoad)
         tryToLoad(*definition, change->data<DefinitionState>());
@@ -320,7 +326,7 @@ const wchar_t* KvDbRasterImageDef::searchForActivePath()
     if (checkWritable(*this) != Korv::kOk)
         return nullptr;
     if (!isLoaded())
-        locate(*this, findingsOf(*this));
+        find(*this, findingsOf(*this));
     return dataOf(this).activePath.empty() ? nullptr : activeFileName();
 }
 
@@ -339,6 +345,7 @@ Korv::ErrorStatus KvDbRasterImageDef::unload(bool)
     return edit<DefinitionState>(*this, markUnloaded);
 }
 
+// Until the header is read, the type that the file's name gives: the tree asks of every row whether there is one.
 const wchar_t* KvDbRasterImageDef::fileType() const
 {
     return dataOf(this).fileType.c_str();
@@ -354,28 +361,28 @@ int KvDbRasterImageDef::entityCount(bool* locked) const
 
 KvVector2d KvDbRasterImageDef::size() const
 {
-    return dataOf(this).image.pixels;
+    return headerOf(*this).pixels;
 }
 
 KvDbRasterImageDef::Organization KvDbRasterImageDef::organization() const
 {
-    return dataOf(this).image.organization;
+    return headerOf(*this).organization;
 }
 
 int KvDbRasterImageDef::colorDepth() const
 {
-    return dataOf(this).image.depth;
+    return headerOf(*this).depth;
 }
 
 KvDbRasterImageDef::Units KvDbRasterImageDef::resolutionUnits() const
 {
-    const std::optional<StoredResolution>& resolution = dataOf(this).image.resolution;
+    const std::optional<StoredResolution>& resolution = headerOf(*this).resolution;
     return resolution ? resolution->units : kNoUnits;
 }
 
 KvVector2d KvDbRasterImageDef::resolutionPerPixel() const
 {
-    const std::optional<StoredResolution>& resolution = dataOf(this).image.resolution;
+    const std::optional<StoredResolution>& resolution = headerOf(*this).resolution;
     if (!resolution) {
         const double perPixel = size()[0] > 0 ? 1 / size()[0] : 0;
         return {perPixel, perPixel};
