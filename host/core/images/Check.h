@@ -58,14 +58,6 @@ std::optional<StoredImage> learnHeader(const KvString& path, KvString* whyNot = 
 // The same for a file whose stamp the caller has just taken, so that the file is not looked at again.
 std::optional<StoredImage> learnHeader(const KvString& path, const std::optional<FileStamp>& stamp, KvString* whyNot);
 
-struct HeaderRead {
-    std::optional<StoredImage> header{}; // As learnHeader answers it.
-    KvString whyNot{};                   // Which limit it ran into, when a checker could not read it.
-};
-// The same for many files, read side by side, in the same order, each with the stamp that its caller just took.
-std::vector<HeaderRead> learnHeaders(const std::vector<KvString>& paths,
-                                     const std::vector<std::optional<FileStamp>>& stamps);
-
 // Forgets what was checked ahead and not taken; the host calls it whenever it goes idle.
 void dropChecksAhead();
 
