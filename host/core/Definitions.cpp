@@ -82,7 +82,8 @@ Korv::ErrorStatus inspectImage(DefinitionState& image)
     const std::optional<images::LearntHeader> learnt = images::takeHeaderLearntAhead(image.activePath);
     if (learnt && learnt->isImage && !learnt->header)
         return Korv::kOk;
-    return takeHeader(image, learnt ? learnt->header : images::learnHeader(image.activePath, &image.headerUnread));
+    return takeHeader(image, learnt ? learnt->header
+                                    : images::learnHeader(image.activePath, image.stamp, &image.headerUnread));
 }
 
 // The page that the item names, from 0; negative when it names none.
@@ -121,17 +122,41 @@ Problem pdfProblem(const DefinitionState& pdf)
 Korv::ErrorStatus locate(const KvDbObject& definition, DefinitionState& data, bool readsHeader = true)
 {
     DefinitionState fresh{.path = data.path, .item = data.item, .unloaded = data.unloaded, .zombie = data.zombie};
-    fresh.activePath = data.activePath.empty() || !stampOf(data.activePath)
-                           ? findFile(data.path, definition.database()->imp().folder)
-                           : data.activePath;
+    // Each look at the file costs a call to the file system, and a drawing may hold thousands: it is looked at once.
+    if (fresh.stamp = data.activePath.empty() ? std::nullopt : stampOf(data.activePath); fresh.stamp) {
+        fresh.activePath = data.activePath;
+    } else if (std::optional<FoundFile> found = findStampedFile(data.path, definition.database()->imp().folder)) {
+        fresh.activePath = std::move(found->path);
+        fresh.stamp = found->stamp;
+    }
     data = std::move(fresh);
 
-    const Korv::ErrorStatus status = checkReadable(data.activePath);
+    const Korv::ErrorStatus status = checkReadable(data.activePath, data.stamp);
     if (status != Korv::kFileMissing && status != Korv::kFileBlocked) {
         const KvString extension = inCapitals(extensionOf(data.activePath));
         data.fileType = extension.empty() ? L"?" : extension;
     }
     return status == Korv::kOk && readsHeader && KvDbRasterImageDef::cast(&definition) ? inspectImage(data) : status;
+}
+
+// Finds the file of what is not loaded, and leaves an image's header to be read when its facts are first asked: the
+// tree asks of every row only whether the file has a type, the details ask the facts of the one selected, and a drawing
+// may hold thousands of images that are not loaded.
+Korv::ErrorStatus find(const KvDbObject& definition, DefinitionState& data)
+{
+    const Korv::ErrorStatus status = locate(definition, data, false);
+    data.headerAwaited = status == Korv::kOk && KvDbRasterImageDef::cast(&definition);
+    return status;
+}
+
+// The facts of the image's header, read now if they were left until asked. The file is looked at anew, since it may
+// have changed since it was found.
+const StoredImage& headerOf(const KvDbObject& image)
+{
+    DefinitionState& findings = findingsOf(image);
+    if (std::exchange(findings.headerAwaited, false))
+        takeHeader(findings, images::learnHeader(findings.activePath, &findings.headerUnread));
+    return findings.image;
 }
 
 images::CheckJob checkJobOf(const KvString& path, const StoredImage& header)
@@ -233,24 +258,17 @@ Korv::ErrorStatus loadDefinition(KvDbObject& definition)
     return tryToLoad(definition, Change(definition).data<DefinitionState>());
 }
 
-// Every file is found first, and the checkers read the images' headers and check their pixels side by side, the
-// headers of unloaded images among them; then each definition is loaded in turn, with its file's header and verdict.
+// Every file is found first, and the checkers read the images' headers and check their pixels side by side; then each
+// definition is loaded in turn, with its file's header and verdict. An unloaded image's header waits until asked.
 void loadDefinitions(KvDbDatabase& database)
 {
     const KvDbObjectIdArray definitions = definitionsOf(database);
     const int pictureSide = images::loadPictureSide(definitions.size());
     std::vector<std::pair<KvDbObject*, std::unique_ptr<Change>>> toLoad;
-    // The palette shows an unloaded image's facts too, and a drawing may hold thousands.
-    std::vector<DefinitionState*> unloadedImages;
-    std::vector<KvString> unloadedFiles;
     for (const KvDbObjectId id : definitions) {
         KvDbObject& definition = *findObject(id);
         if (dataOf(&definition).unloaded) {
-            DefinitionState& findings = findingsOf(definition);
-            if (locate(definition, findings, false) == Korv::kOk && KvDbRasterImageDef::cast(&definition)) {
-                unloadedImages.push_back(&findings);
-                unloadedFiles.push_back(findings.activePath);
-            }
+            find(definition, findingsOf(definition));
             continue;
         }
         auto change = std::make_unique<Change>(definition);
@@ -258,11 +276,6 @@ void loadDefinitions(KvDbDatabase& database)
         if (KvDbRasterImageDef::cast(&definition) && locate(definition, data, false) == Korv::kOk)
             images::checkFileAhead(data.activePath, pictureSide);
         toLoad.emplace_back(&definition, std::move(change));
-    }
-    std::vector<images::HeaderRead> reads = images::learnHeaders(unloadedFiles);
-    for (std::size_t index = 0; index < reads.size(); ++index) {
-        unloadedImages[index]->headerUnread = std::move(reads[index].whyNot);
-        takeHeader(*unloadedImages[index], std::move(reads[index].header));
     }
     for (auto& [definition, change] : toLoad)
         tryToLoad(*definition, change->data<DefinitionState>());
@@ -326,7 +339,7 @@ const wchar_t* KvDbRasterImageDef::searchForActivePath()
     if (checkWritable(*this) != Korv::kOk)
         return nullptr;
     if (!isLoaded())
-        locate(*this, findingsOf(*this));
+        find(*this, findingsOf(*this));
     return dataOf(this).activePath.empty() ? nullptr : activeFileName();
 }
 
@@ -345,6 +358,7 @@ Korv::ErrorStatus KvDbRasterImageDef::unload(bool)
     return edit<DefinitionState>(*this, markUnloaded);
 }
 
+// Until the header is read, the type that the file's name gives: the tree asks of every row whether there is one.
 const wchar_t* KvDbRasterImageDef::fileType() const
 {
     return dataOf(this).fileType.c_str();
@@ -360,28 +374,28 @@ int KvDbRasterImageDef::entityCount(bool* locked) const
 
 KvVector2d KvDbRasterImageDef::size() const
 {
-    return dataOf(this).image.pixels;
+    return headerOf(*this).pixels;
 }
 
 KvDbRasterImageDef::Organization KvDbRasterImageDef::organization() const
 {
-    return dataOf(this).image.organization;
+    return headerOf(*this).organization;
 }
 
 int KvDbRasterImageDef::colorDepth() const
 {
-    return dataOf(this).image.depth;
+    return headerOf(*this).depth;
 }
 
 KvDbRasterImageDef::Units KvDbRasterImageDef::resolutionUnits() const
 {
-    const std::optional<StoredResolution>& resolution = dataOf(this).image.resolution;
+    const std::optional<StoredResolution>& resolution = headerOf(*this).resolution;
     return resolution ? resolution->units : kNoUnits;
 }
 
 KvVector2d KvDbRasterImageDef::resolutionPerPixel() const
 {
-    const std::optional<StoredResolution>& resolution = dataOf(this).image.resolution;
+    const std::optional<StoredResolution>& resolution = headerOf(*this).resolution;
     if (!resolution) {
         const double perPixel = size()[0] > 0 ? 1 / size()[0] : 0;
         return {perPixel, perPixel};

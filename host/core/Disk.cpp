@@ -98,16 +98,23 @@ std::optional<FileStamp> stampOf(const KvString& fullPath)
                      file.st_mtim.tv_nsec, file.st_size, S_ISREG(file.st_mode)};
 }
 
-KvString findFile(const KvString& savedPath, const KvString& folder)
+std::optional<FoundFile> findStampedFile(const KvString& savedPath, const KvString& folder)
 {
     if (savedPath.empty())
-        return {};
-    if (KvString path = fullPath(savedPath, folder); stampOf(path))
-        return path;
+        return std::nullopt;
+    if (KvString path = fullPath(savedPath, folder); const std::optional<FileStamp> stamp = stampOf(path))
+        return FoundFile{std::move(path), *stamp};
     for (const KvString& searched : lasting<ProjectPath>())
-        if (KvString path = fullPath(fileNameOf(savedPath), searched); stampOf(path))
-            return path;
-    return {};
+        if (KvString path = fullPath(fileNameOf(savedPath), searched);
+            const std::optional<FileStamp> stamp = stampOf(path))
+            return FoundFile{std::move(path), *stamp};
+    return std::nullopt;
+}
+
+KvString findFile(const KvString& savedPath, const KvString& folder)
+{
+    std::optional<FoundFile> found = findStampedFile(savedPath, folder);
+    return found ? std::move(found->path) : KvString();
 }
 
 void clearProjectPath()

@@ -51,6 +51,12 @@ std::optional<FileStamp> stampOf(const KvString& fullPath);
 // Where a saved path leads: from the folder, or else to a file of its name on the project's search path.
 // Empty when there is nothing at either place.
 KvString findFile(const KvString& savedPath, const KvString& folder);
+// The same with the stamp of what was found, for a caller that would otherwise look at the file again.
+struct FoundFile {
+    KvString path{};
+    FileStamp stamp{};
+};
+std::optional<FoundFile> findStampedFile(const KvString& savedPath, const KvString& folder);
 void clearProjectPath();
 
 } // namespace korvel

@@ -63,7 +63,11 @@ bool isGranted(const KvString& fullPath)
 
 Korv::ErrorStatus checkReadable(const KvString& fullPath)
 {
-    const std::optional<FileStamp> stamp = stampOf(fullPath);
+    return checkReadable(fullPath, stampOf(fullPath));
+}
+
+Korv::ErrorStatus checkReadable(const KvString& fullPath, const std::optional<FileStamp>& stamp)
+{
     if (!stamp)
         return Korv::kFileMissing;
     if (!isGranted(fullPath))

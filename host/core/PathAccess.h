@@ -4,7 +4,11 @@
 
 #include <korvel/Text.h>
 
+#include <optional>
+
 namespace korvel {
+
+struct FileStamp;
 
 void restrictAccess();
 // Grants a folder with all below it, or one file. It has no effect on a list that is not restricted.
@@ -15,5 +19,7 @@ bool isGranted(const KvString& fullPath);
 // Why a file cannot be read: kFileMissing, kFileBlocked, kFileForbidden, or kBadDrawing for what is no plain file.
 // Whoever reads a referenced file asks this first, so that a pipe is never waited on.
 Korv::ErrorStatus checkReadable(const KvString& fullPath);
+// The same for a file whose stamp the caller has just taken, none when it found nothing there.
+Korv::ErrorStatus checkReadable(const KvString& fullPath, const std::optional<FileStamp>& stamp);
 
 } // namespace korvel

@@ -326,11 +326,9 @@ TEST_F(ImageCheck, AnOpenChecksItsImagesSideBySideAndLoadsEach)
     EXPECT_NE(frontend.printed.find(L"\"Cut.png\" is not loaded: "), KvString::npos) << kvutToUtf8(frontend.printed);
 }
 
-TEST_F(ImageCheck, AnOpenReadsTheHeadersOfUnloadedImagesSideBySideAndDecodesNone)
+TEST_F(ImageCheck, AnUnloadedImagesHeaderIsReadOnlyWhenItsFactsAreFirstAsked)
 {
-    if (coresAllowed() < 2)
-        GTEST_SKIP() << "one core reads one header at a time";
-    constexpr int kImages = 12;
+    constexpr int kImages = 6;
     std::string images;
     std::vector<std::string> files;
     for (int index = 0; index < kImages; ++index) {
@@ -342,17 +340,30 @@ TEST_F(ImageCheck, AnOpenReadsTheHeadersOfUnloadedImagesSideBySideAndDecodesNone
     for (const std::string& file : files)
         images += std::string(images.empty() ? "" : ",") + R"({"name": ")" + file + R"(", "path": "./)" + file +
                   R"(", "unloaded": true})";
-    korvel::images::takeMostBusyCheckers();
-    EXPECT_EQ(decodesIn([&] { open(R"("images": [)" + images + "]"); }), 0);
-    EXPECT_GT(korvel::images::takeMostBusyCheckers(), 1);
+    const auto jobsSent = [] { return korvel::images::jobCounts().sent; };
+    const std::size_t before = jobsSent();
+    open(R"("images": [)" + images + "]");
+    const auto definition = [&](const std::string& file) {
+        return KvDbObjectPointer<KvDbRasterImageDef>(definitionId(kvutFromUtf8(file)), KvDb::kRead);
+    };
+    // What the tree asks of every row.
+    for (const std::string& file : files) {
+        const LockedForTest lock;
+        EXPECT_FALSE(definition(file)->isLoaded()) << file;
+        EXPECT_STRNE(definition(file)->fileType(), L"") << file;
+    }
+    EXPECT_EQ(jobsSent(), before);
 
+    // The facts are those of the file when they are asked, though it changed since the open.
+    project.writeImage(files.front(), 50, 60, 96);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const std::optional<korvel::StoredImage> header = korvel::readImageHeader(project.path(file));
         const LockedForTest lock;
-        const KvDbObjectPointer<KvDbRasterImageDef> image(definitionId(kvutFromUtf8(file)), KvDb::kRead);
-        EXPECT_FALSE(image->isLoaded());
+        const KvDbObjectPointer<KvDbRasterImageDef> image = definition(file);
+        const std::size_t asked = jobsSent();
         ASSERT_EQ(image->size()[0] > 0, header.has_value());
+        EXPECT_EQ(jobsSent(), asked + 1);
         if (!header)
             continue;
         EXPECT_EQ(image->size(), header->pixels);
@@ -361,6 +372,7 @@ TEST_F(ImageCheck, AnOpenReadsTheHeadersOfUnloadedImagesSideBySideAndDecodesNone
         EXPECT_EQ(image->organization(), header->organization);
         EXPECT_EQ(image->resolutionUnits(),
                   header->resolution ? header->resolution->units : KvDbRasterImageDef::kNoUnits);
+        EXPECT_EQ(jobsSent(), asked + 1);
     }
 }
 

@@ -137,6 +137,24 @@ TEST_F(Details, SayThatAFileIsNotGrantedAndNothingOfItsContents)
     }
 }
 
+// The open leaves an unloaded image's header until its details are shown.
+TEST_F(Details, AnUnloadedImageShowsTheFactsThatItsLoadShows)
+{
+    project.writeImage("Photo.png", 600, 300, 300);
+    start(R"("images": [{"name": "Photo", "path": "./Photo.png", "unloaded": true}], "model": [{"image": "Photo"}])");
+    EXPECT_EQ(row("Images/Photo").icon, "img_unloaded");
+    select("Images/Photo");
+    Fields unloaded = details();
+    EXPECT_EQ(unloaded["status"], "Unloaded");
+    toolbar("toggleSegment");
+    Fields loaded = details();
+    EXPECT_EQ(loaded["status"], "Loaded");
+    EXPECT_EQ(unloaded["pixelWidth"], "600");
+    for (const char* fact :
+         {"type", "pixelWidth", "pixelHeight", "colorSystem", "colorDepth", "resolution", "defaultSize"})
+        EXPECT_EQ(unloaded[fact], loaded[fact]) << fact;
+}
+
 TEST_F(Details, RenameOrRepathAReferenceWithoutChangingWhetherItIsLoaded)
 {
     for (const std::string number : {"", "2"}) {

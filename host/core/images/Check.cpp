@@ -344,43 +344,25 @@ std::optional<LearntHeader> takeHeaderLearntAhead(const KvString& path)
     return learnt;
 }
 
-std::vector<HeaderRead> learnHeaders(const std::vector<KvString>& paths)
-{
-    std::vector<HeaderRead> reads(paths.size());
-    std::vector<std::optional<FileStamp>> stamps;
-    stamps.reserve(paths.size());
-    std::vector<std::size_t> asked;
-    std::vector<JobId> jobs;
-    for (std::size_t index = 0; index < paths.size(); ++index) {
-        stamps.push_back(stampOf(paths[index]));
-        if (const auto known = headersLearnt().find(paths[index]);
-            known != headersLearnt().end() && stamps.back() && known->second.stamp == stamps.back()) {
-            reads[index].header = known->second.header;
-            continue;
-        }
-        asked.push_back(index);
-        jobs.push_back(send(protocol::Task::kLearn, paths[index], std::nullopt, 0));
-    }
-    std::vector<JobEnd> ended = waitForJobs(jobs);
-    for (std::size_t job = 0; job < asked.size(); ++job) {
-        const std::size_t index = asked[job];
-        // What ran past a limit may read another time, when the machine is less busy.
-        if (ended[job].ending != Ending::kReplied) {
-            reads[index].whyNot = verdictOf(std::move(ended[job]), std::nullopt).reason;
-            continue;
-        }
-        keepHeader(paths[index], stamps[index], ended[job].facts);
-        reads[index].header = std::move(ended[job].facts);
-    }
-    return reads;
-}
-
 std::optional<StoredImage> learnHeader(const KvString& path, KvString* whyNot)
 {
-    HeaderRead read = std::move(learnHeaders({path}).front());
-    if (whyNot && !read.whyNot.empty())
-        *whyNot = std::move(read.whyNot);
-    return std::move(read.header);
+    return learnHeader(path, stampOf(path), whyNot);
+}
+
+std::optional<StoredImage> learnHeader(const KvString& path, const std::optional<FileStamp>& stamp, KvString* whyNot)
+{
+    if (const auto known = headersLearnt().find(path);
+        known != headersLearnt().end() && stamp && known->second.stamp == stamp)
+        return known->second.header;
+    JobEnd ended = std::move(waitForJobs({send(protocol::Task::kLearn, path, std::nullopt, 0)}).front());
+    // What ran past a limit may read another time, when the machine is less busy.
+    if (ended.ending != Ending::kReplied) {
+        if (whyNot)
+            *whyNot = verdictOf(std::move(ended), std::nullopt).reason;
+        return std::nullopt;
+    }
+    keepHeader(path, stamp, ended.facts);
+    return std::move(ended.facts);
 }
 
 void dropChecksAhead()

@@ -59,13 +59,8 @@ std::optional<LearntHeader> takeHeaderLearntAhead(const KvString& path);
 // unchanged. None when the file is no image, or its header could not be read within the limits; then `whyNot`, if
 // given, tells which limit, in the words that follow "is not loaded: ".
 std::optional<StoredImage> learnHeader(const KvString& path, KvString* whyNot = nullptr);
-
-struct HeaderRead {
-    std::optional<StoredImage> header{}; // As learnHeader answers it.
-    KvString whyNot{};                   // Which limit it ran into, when a checker could not read it.
-};
-// The same for many files, read side by side, in the same order.
-std::vector<HeaderRead> learnHeaders(const std::vector<KvString>& paths);
+// The same for a file whose stamp the caller has just taken, so that the file is not looked at again.
+std::optional<StoredImage> learnHeader(const KvString& path, const std::optional<FileStamp>& stamp, KvString* whyNot);
 
 // Forgets what was checked ahead and not taken; the host calls it whenever it goes idle.
 void dropChecksAhead();

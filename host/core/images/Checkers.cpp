@@ -516,8 +516,13 @@ private:
                 retire(checker);
                 break;
             }
-            if (!checker.retiring && residentBytes(checker.pid) > checker.baseline + kMostGrowth)
-                checker.retiring = true;
+            // Reading a checker's memory costs the host more than reading a small header costs the checker, so after
+            // a header alone it is looked at only as often as that of a busy checker.
+            if (!checker.retiring &&
+                (done.job.task != protocol::Task::kLearn || now - checker.memoryLookedAt >= kMemoryWatch)) {
+                checker.memoryLookedAt = now;
+                checker.retiring = residentBytes(checker.pid) > checker.baseline + kMostGrowth;
+            }
             if (checker.inFlight.empty())
                 checker.idleSince = now;
         }
