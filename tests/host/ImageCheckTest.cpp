@@ -615,6 +615,40 @@ TEST_F(ImageCheck, APictureComesFromTheCheckOrAJobOfItsOwnNoLongerThanTheSide)
     EXPECT_EQ(requested->pixelColor(8, 6), fromCheck.pixelColor(8, 6));
 }
 
+// A file that a check found whole has its larger pictures made by jobs of their own; one that ends for a cause outside
+// the file is followed by a check, and leaves no image shown without a picture.
+TEST_F(ImageCheck, APictureJobThatEndsAtALimitCostsAWholeFileNoPicture)
+{
+    constexpr int kSide = 1024;
+    constexpr double kMostSeconds = 30;
+    project.writeImage("Photo.png", 2000, 1500);
+    const korvel::images::CheckJob job = jobFor("Photo.png", korvel::images::loadPictureSide(1));
+    korvel::images::keepChecked(job.path, korvel::images::checkImage(job));
+    const struct {
+        korvel::CheckerFault fault;
+        bool waits;
+    } cases[] = {
+        {korvel::CheckerFault::kDies, true},
+        {korvel::CheckerFault::kSwells, true},
+        {korvel::CheckerFault::kDies, false},
+        {korvel::CheckerFault::kSwells, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.fault)) + (c.waits ? " waiting" : " asked"));
+        korvel::images::forgetPictures();
+        korvel::misbehaveInNextCheck(c.fault);
+        if (c.waits) {
+            EXPECT_EQ(korvel::images::pictureAt(job.path, kSide, &job.header).size(), QSize(kSide, 768));
+        } else {
+            bool arrived = false;
+            korvel::images::askForPicture(job.path, kSide, job.header, [&] { arrived = true; });
+            EXPECT_TRUE(eventsUntil([&] { return arrived; }, kMostSeconds));
+        }
+        EXPECT_EQ(korvel::images::keptPicture(job.path, kSide).picture.size(), QSize(kSide, 768));
+    }
+    EXPECT_EQ(frontend.printed.find(L"has no picture"), KvString::npos) << kvutToUtf8(frontend.printed);
+}
+
 // The file's own permissions keep this user out, where a path that is not granted keeps the person out.
 TEST_F(ImageCheck, AnImageThatItsPermissionsKeepFromTheHostSaysWhyItIsNotLoaded)
 {

@@ -6,14 +6,17 @@
 #include "core/InPlaceEditing.h"
 #include "core/PathAccess.h"
 #include "core/References.h"
-#include "core/images/Checkers.h"
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -307,25 +310,51 @@ QString Walk::changeDisk()
     return "disk: " + change.section(' ', 0, 0);
 }
 
-// As the system's memory killer or a person would: one that waits for a job, or one in the middle of a Reload All.
+namespace {
+
+// The checking processes that this one has started, as the system lists them: any thread may ask, and it finds those
+// that a command starts while it runs.
+std::vector<pid_t> checkersNow()
+{
+    constexpr char kChecker[] = "korvel-imagecheck";
+    std::vector<pid_t> found;
+    std::ifstream children("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+    for (pid_t child = 0; children >> child;) {
+        std::error_code error;
+        const std::filesystem::path program =
+            std::filesystem::read_symlink("/proc/" + std::to_string(child) + "/exe", error);
+        if (!error && program.filename() == kChecker)
+            found.push_back(child);
+    }
+    return found;
+}
+
+} // namespace
+
+// As the system's memory killer or a person would: one that waits for a job, or one in the middle of a Reload All,
+// which costs no file its verdict.
 QString Walk::killChecker()
 {
     constexpr int kMostDelayMs = 30;
-    const std::vector<pid_t> checkers = korvel::images::checkerPids();
-    if (checkers.empty())
-        return {};
-    const pid_t pid = m_dice.oneOf(checkers);
+    const std::vector<pid_t> idle = checkersNow();
     if (m_rows.isEmpty() || !m_palette["enabled"].toBool() || !korvel::currentPrompt().empty() || m_dice.percent(50)) {
-        ::kill(pid, SIGKILL);
+        if (idle.empty())
+            return {};
+        ::kill(m_dice.oneOf(idle), SIGKILL);
         return "kill an idle checker";
     }
-    // In so few milliseconds the id of a checker that ended meanwhile cannot have gone to another process.
-    const std::jthread killer([pid, delay = std::chrono::milliseconds(m_dice.below(kMostDelayMs))] {
-        std::this_thread::sleep_for(delay);
-        ::kill(pid, SIGKILL);
-    });
-    step({"menu", QJsonArray{}, "Reload All"});
-    return "kill a checker during Reload All";
+    std::atomic<bool> killed = false;
+    {
+        // Whichever checker runs when the thread wakes, one that the Reload All started among them.
+        const std::jthread killer([&killed, pick = m_dice.below(kMostDelayMs),
+                                   delay = std::chrono::milliseconds(m_dice.below(kMostDelayMs))] {
+            std::this_thread::sleep_for(delay);
+            if (const std::vector<pid_t> running = checkersNow(); !running.empty())
+                killed = ::kill(running[static_cast<std::size_t>(pick) % running.size()], SIGKILL) == 0;
+        });
+        step({"menu", QJsonArray{}, "Reload All"});
+    }
+    return killed ? "kill a checker during Reload All" : "Reload All";
 }
 
 void Walk::open(const QString& file)

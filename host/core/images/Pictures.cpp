@@ -201,11 +201,13 @@ QImage pictureAt(const KvString& path, int side, const StoredImage* header)
         return {};
     }
     // A file unchanged since a check found it whole needs no second check, which for a large photo takes most of
-    // what a checker may hold.
+    // what a checker may hold. A picture job that ended at a limit, or a file that changed while it ran, tells nothing
+    // of the file: a check then says what it is.
     if (isWholeAsChecked(path)) {
-        QImage picture = pictureOf(path, *facts, side);
-        keep(*key, side, picture);
-        return picture;
+        if (QImage picture = pictureOf(path, *facts, side); !picture.isNull() && isWholeAsChecked(path)) {
+            keep(*key, side, picture);
+            return picture;
+        }
     }
     // Whoever waits may be shown this picture of a file that was never loaded, or that changed since: it comes from a
     // check, so that a damaged file shows none rather than what its decoder guessed.
@@ -220,16 +222,20 @@ void askForPicture(const KvString& path, int side, const StoredImage& header, st
     const std::pair asked(*key, side);
     if (!waitFor(asked, std::move(arrived)))
         return;
-    if (isWholeAsChecked(path)) {
-        requestPicture(path, header, side, [asked](QImage picture) {
-            keep(asked.first, asked.second, std::move(picture));
+    // The file changed since its load's check, or its picture could not be made: nothing shows it before a check
+    // finds it whole, and one that does not says why.
+    const auto check = [asked, path] {
+        requestCheck(path, asked.second, [asked, path](Verdict verdict) {
+            settle(path, kNoPage, std::move(verdict));
             arrive(asked);
         });
-        return;
-    }
-    // The file changed since its load's check: nothing shows it again before a check finds it whole.
-    requestCheck(path, side, [asked, path](Verdict verdict) {
-        settle(path, kNoPage, std::move(verdict));
+    };
+    if (!isWholeAsChecked(path))
+        return check();
+    requestPicture(path, header, side, [asked, path, check](QImage picture) {
+        if (picture.isNull() || !isWholeAsChecked(path))
+            return check();
+        keep(asked.first, asked.second, std::move(picture));
         arrive(asked);
     });
 }
