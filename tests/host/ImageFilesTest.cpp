@@ -553,6 +553,21 @@ TEST_F(ImageFiles, ChecksASmallPngOfEachFormAsTheImageLibraryReadsIt)
     }
 }
 
+// A picture is made by the loader that the check used, or not at all: a file swapped for another behind the host's
+// back is never read by whatever loader its content calls, such as ImageMagick's, which guesses at a file and would run
+// a script of its own as readily as it reads a bitmap.
+TEST_F(ImageFiles, MakesAPictureOnlyThroughTheLoaderThatTheCheckUsed)
+{
+    constexpr int kSide = 16;
+    project.writeImage("Photo.png", 24, 18);
+    const std::optional<StoredImage> facts = korvel::readImageHeader(project.path("Photo.png"));
+    ASSERT_TRUE(facts);
+    ASSERT_FALSE(korvel::images::decodePicture(project.utf8Path("Photo.png"), facts->loader, kSide).isNull());
+    ASSERT_TRUE(
+        QImage(24, 18, QImage::Format_RGB32).save(QString::fromStdString(project.utf8Path("Photo.png")), "BMP"));
+    EXPECT_TRUE(korvel::images::decodePicture(project.utf8Path("Photo.png"), facts->loader, kSide).isNull());
+}
+
 TEST_F(ImageFiles, MakesThePictureOfTheSizeAskedForFromTheCheckingPass)
 {
     // 64 × 48, shrunk by a whole factor to near the side, and then to it; a file cut in its last rows has none.

@@ -471,12 +471,18 @@ QImage decodePicture(const std::string& fileName, const std::string& decoderText
         return throughQt(fileName, decoder, side, false).picture;
     if (decoder.format.empty() || !startLibrary())
         return {};
-    // The library shrinks what it can while it loads, a JPEG by a whole factor as it decodes.
+    // The library shrinks what it can while it loads, a JPEG by a whole factor as it decodes. It finds the loader
+    // itself, so it must find the one that the check used; and the loader through ImageMagick, which would let that
+    // library guess at the file and run a script for a picture, is barred meanwhile.
+    constexpr char kGuessingLoader[] = "VipsForeignLoadMagick";
+    vips_operation_block_set(kGuessingLoader, TRUE);
     VipsImage* made = nullptr;
-    Image picture(vips_thumbnail(fileName.c_str(), &made, side, "height", side, "size", VIPS_SIZE_DOWN, "no_rotate",
-                                 TRUE, nullptr) == 0
+    Image picture(loaderOf(fileName) == decoder.format &&
+                          vips_thumbnail(fileName.c_str(), &made, side, "height", side, "size", VIPS_SIZE_DOWN,
+                                         "no_rotate", TRUE, nullptr) == 0
                       ? made
                       : nullptr);
+    vips_operation_block_set(kGuessingLoader, FALSE);
     picture = picture ? inCommonForm(picture.get()) : Image();
     QImage decoded = picture ? pictureOfCommonForm(picture.get()) : QImage();
     vips_error_clear();
