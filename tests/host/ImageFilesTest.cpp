@@ -279,6 +279,40 @@ void writeDeepCmyk(const std::string& fileName)
     TIFFClose(tiff);
 }
 
+// A TIFF of 6 × 4 pixels of colour in 64-bit floats, a row a strip, which only ImageMagick's coder reads; with
+// `pastTheEnd`, its last strip is said to start after the end of the file.
+void writeDoubles(const Project& project, const std::string& name, bool pastTheEnd = false)
+{
+    constexpr std::uint32_t kWidth = 6, kHeight = 4;
+    constexpr std::uint16_t kChannels = 3, kBits = 64;
+    TIFF* tiff = TIFFOpen(project.utf8Path(name).c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, kChannels);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, kBits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1);
+    std::vector<double> row(kWidth * kChannels);
+    std::string offsets;
+    for (std::uint32_t line = 0; line < kHeight; ++line) {
+        for (std::size_t sample = 0; sample < row.size(); ++sample)
+            row[sample] = static_cast<double>(sample + line) / static_cast<double>(row.size() + kHeight);
+        offsets += littleEndian(static_cast<unsigned>(8 + line * row.size() * sizeof(double)), 4);
+        TIFFWriteScanline(tiff, row.data(), line, 0);
+    }
+    TIFFClose(tiff);
+    if (!pastTheEnd)
+        return;
+    std::string bytes = project.read(name);
+    const std::size_t at = bytes.find(offsets);
+    ASSERT_NE(at, std::string::npos);
+    setLittleEndian(bytes, at + offsets.size() - 4, static_cast<unsigned>(bytes.size()) * 2, 4);
+    project.write(name, bytes);
+}
+
 class ImageFiles : public HostTest {
 protected:
     // What the header tells, and what the check of its pixels finds, with a picture from the same pass.
@@ -317,6 +351,7 @@ TEST_F(ImageFiles, RefusesAFileWhoseDataIsMissingCutOrPastItsEnd)
     resave(picture, project.utf8Path("Colour.v"));
     writeWithCoder(picture, "DDS", project.utf8Path("Colour.dds"), TrueColorType);
     writeWithCoder(picture, "PICT", project.utf8Path("Colour.pict"), TrueColorType);
+    writeDoubles(project, "Strip past the end.tif", true);
     constexpr std::size_t kHeaderOfOwnFormat = 64;
     const struct {
         const char* file;
@@ -355,6 +390,8 @@ TEST_F(ImageFiles, RefusesAFileWhoseDataIsMissingCutOrPastItsEnd)
         {"Cut.v", project.read("Colour.v").substr(0, kHeaderOfOwnFormat + 100)},
         {"Cut.dds", project.read("Colour.dds").substr(0, 300)},
         {"Cut.pict", project.read("Colour.pict").substr(0, project.read("Colour.pict").size() / 2)},
+        // Read by ImageMagick's coder after the image library has read a TIFF above, as a checker may.
+        {"Strip past the end.tif", project.read("Strip past the end.tif")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -395,6 +432,7 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
     project.write("Many colours.xpm", colours + row + "\"};\n");
     project.write("Bits.xbm", bits());
     writeDeepCmyk(project.utf8Path("Deep ink.tif"));
+    writeDoubles(project, "Doubles.tif");
     project.writePicture("Colour.jpg", Project::Pixels::kColour);
     project.write("Stray bytes.jpg", strayed(project.read("Colour.jpg")));
     project.write("Sixteen colours.ico", icon(false, false, 4));
@@ -432,6 +470,7 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
         {"Grey.pgm", 2, 2, KvDbRasterImageDef::kGreyscale, 8},
         {"Commented.pgm", 3, 2, KvDbRasterImageDef::kGreyscale, 8},
         {"Deep ink.tif", 6, 4, KvDbRasterImageDef::kCmyk, 64},
+        {"Doubles.tif", 6, 4, KvDbRasterImageDef::kRgb, 192},
         {"Many colours.xpm", 300, 1, KvDbRasterImageDef::kRgb, 24},
         {"Bits.xbm", 16, 2, KvDbRasterImageDef::kBitonal, 1},
         {"Stray bytes.jpg", 64, 48, KvDbRasterImageDef::kRgb, 24},

@@ -7,6 +7,7 @@
 
 #include <magick/MagickCore.h>
 #include <png.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <array>
@@ -278,14 +279,39 @@ Decoded throughLibrary(const std::string& fileName, const Decoder& decoder, int 
     return decoded;
 }
 
+// The TIFF library reports to one handler for the whole process, which the image library takes for its own at every
+// file that it opens. ImageMagick's TIFF coder, which its CALS coder reads through too, learns of damage only through
+// the handler that it set when it was registered: that one is set again before each of its reads, or a file would
+// pass or fail by what the checker read before it.
+struct TiffHandlers {
+    TIFFErrorHandler errors = nullptr;
+    TIFFErrorHandler warnings = nullptr;
+};
+
+TiffHandlers& magickTiffHandlers()
+{
+    static TiffHandlers handlers;
+    return handlers;
+}
+
 bool startMagick()
 {
     static const bool started = [] {
         MagickCoreGenesis(nullptr, MagickFalse);
         // One image is decoded at a time; more threads would only hold more of it.
         SetMagickResourceLimit(ThreadResource, 1);
+        ExceptionInfo* exception = AcquireExceptionInfo();
+        GetMagickInfo("TIFF", exception); // Registers the coder, which sets its handlers.
+        DestroyExceptionInfo(exception);
+        TiffHandlers& handlers = magickTiffHandlers();
+        handlers.errors = TIFFSetErrorHandler(nullptr);
+        TIFFSetErrorHandler(handlers.errors);
+        handlers.warnings = TIFFSetWarningHandler(nullptr);
+        TIFFSetWarningHandler(handlers.warnings);
         return true;
     }();
+    TIFFSetErrorHandler(magickTiffHandlers().errors);
+    TIFFSetWarningHandler(magickTiffHandlers().warnings);
     return started;
 }
 
@@ -323,7 +349,8 @@ QImage pictureFromMagick(::Image* image, int side, ExceptionInfo* exception)
 }
 
 // The coders that ImageMagick may use, each told the format of the file: raster formats alone.
-constexpr std::string_view kMagickRasters[] = {"BMP", "CALS", "DDS", "DIB", "GIF", "PCX", "PICT", "PSD", "TGA", "XBM"};
+constexpr std::string_view kMagickRasters[] = {"BMP",  "CALS", "DDS", "DIB",  "GIF", "PCX",
+                                               "PICT", "PSD",  "TGA", "TIFF", "XBM"};
 
 // The coders that only warn where they leave a picture undecoded: a PSD's merged image whose compression they do not
 // know, a CALS scan whose fax lines do not fit its width.

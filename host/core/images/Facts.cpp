@@ -614,6 +614,9 @@ std::optional<StoredImage> headerThroughCoder(const std::string& fileName, const
     return facts;
 }
 
+constexpr std::string_view kTiffLoader = "tiffload";
+constexpr CoderFormat kTiffByCoder{L"TIFF", "", L""};
+
 // A bitmap with a file header is a BMP whatever its name.
 const CoderFormat* coderFormatOf(const KvString& path, const std::string& fileName)
 {
@@ -683,6 +686,9 @@ std::optional<StoredImage> readImageHeader(const KvString& path)
     else if (!loader.empty() && std::find(std::begin(kNoPictureLoaders), std::end(kNoPictureLoaders), loader) ==
                                     std::end(kNoPictureLoaders))
         facts = headerThroughLibrary(fileName, loader);
+    // The library's TIFF loader has no format for samples of 64-bit floats, which ImageMagick's coder reads.
+    if (!facts && loader == kTiffLoader)
+        facts = headerThroughCoder(fileName, kTiffByCoder);
     if (facts && facts->loader.empty())
         facts->loader = textOf(decoderFor(loader, *facts));
     return facts;
