@@ -257,19 +257,45 @@ void cutSecondTile(const Project& project, const std::string& name)
 }
 
 // A TIFF of 6 × 4 pixels of 16-bit ink.
+// How a TIFF that a test writes lays out its pixels, samples side by side.
+struct TiffLayout {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint16_t samples = 0;
+    std::uint16_t bits = 0;
+    std::uint16_t photometric = PHOTOMETRIC_RGB;
+    std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    std::uint32_t rowsPerStrip = 1;
+};
+
+// Null when the file cannot be written.
+TIFF* tiffToWrite(const std::string& fileName, const TiffLayout& layout)
+{
+    TIFF* tiff = TIFFOpen(fileName.c_str(), "w");
+    if (!tiff)
+        return nullptr;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, layout.width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, layout.height);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, layout.bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, layout.sampleFormat);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, layout.photometric);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, layout.rowsPerStrip);
+    return tiff;
+}
+
 void writeDeepCmyk(const std::string& fileName)
 {
     constexpr std::uint32_t kWidth = 6, kHeight = 4;
     constexpr std::uint16_t kInks = 4, kBits = 16;
-    TIFF* tiff = TIFFOpen(fileName.c_str(), "w");
+    TIFF* tiff = tiffToWrite(fileName, {.width = kWidth,
+                                        .height = kHeight,
+                                        .samples = kInks,
+                                        .bits = kBits,
+                                        .photometric = PHOTOMETRIC_SEPARATED,
+                                        .rowsPerStrip = kHeight});
     ASSERT_NE(tiff, nullptr);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, kInks);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, kBits);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kHeight);
     std::vector<std::uint16_t> row(kWidth * kInks);
     for (std::uint32_t line = 0; line < kHeight; ++line) {
         for (std::size_t sample = 0; sample < row.size(); ++sample)
@@ -285,16 +311,10 @@ void writeDoubles(const Project& project, const std::string& name, bool pastTheE
 {
     constexpr std::uint32_t kWidth = 6, kHeight = 4;
     constexpr std::uint16_t kChannels = 3, kBits = 64;
-    TIFF* tiff = TIFFOpen(project.utf8Path(name).c_str(), "w");
+    TIFF* tiff = tiffToWrite(
+        project.utf8Path(name),
+        {.width = kWidth, .height = kHeight, .samples = kChannels, .bits = kBits, .sampleFormat = SAMPLEFORMAT_IEEEFP});
     ASSERT_NE(tiff, nullptr);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, kChannels);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, kBits);
-    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1);
     std::vector<double> row(kWidth * kChannels);
     std::string offsets;
     for (std::uint32_t line = 0; line < kHeight; ++line) {
