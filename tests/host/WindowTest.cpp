@@ -17,11 +17,13 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -181,6 +183,15 @@ TEST_F(Window, ALongCheckKeepsThePaintedMeterMovingAndActsOnNothingDoneMeanwhile
     QTimer later;
     later.setSingleShot(true);
     QObject::connect(&later, &QTimer::timeout, [&] { timerFired = true; });
+    // A watched file that has news, as a data link's source saved meanwhile.
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    bool watchHeard = false;
+    QSocketNotifier watch(pipe[0], QSocketNotifier::Read);
+    QObject::connect(&watch, &QSocketNotifier::activated, [&] {
+        watchHeard = true;
+        watch.setEnabled(false);
+    });
     const OnEvent paint(meter, QEvent::Paint, [&] {
         if (!label.isVisible() || (!painted.isEmpty() && painted.last() == label.text()))
             return;
@@ -193,13 +204,16 @@ TEST_F(Window, ALongCheckKeepsThePaintedMeterMovingAndActsOnNothingDoneMeanwhile
                     &line, new QKeyEvent(QEvent::KeyPress, letter == '\r' ? int(Qt::Key_Return) : int(letter.unicode()),
                                          {}, letter));
             later.start(0);
+            ASSERT_EQ(::write(pipe[1], "!", 1), 1);
         }
         painted << label.text();
         EXPECT_FALSE(timerFired);
+        EXPECT_FALSE(watchHeard);
     });
     korvel::misbehaveInNextCheck(korvel::CheckerFault::kHangs);
     ASSERT_TRUE(korvel::openDrawing(project.path("Main.dwg")));
     EXPECT_FALSE(timerFired);
+    EXPECT_FALSE(watchHeard);
     EXPECT_FALSE(korvel::hasQueuedInput());
     window.goIdle();
 
@@ -218,8 +232,11 @@ TEST_F(Window, ALongCheckKeepsThePaintedMeterMovingAndActsOnNothingDoneMeanwhile
     EXPECT_TRUE(!counts.empty() && counts.back() == std::pair(3, 3)) << painted.join(" | ").toStdString();
     EXPECT_FALSE(label.isVisible());
     EXPECT_FALSE(meter.isVisible());
-    // Neither typed then nor afterwards.
+    // Neither typed then nor afterwards; the timer and the watch are heard once the check is done.
     QTRY_VERIFY(timerFired);
+    QTRY_VERIFY(watchHeard);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
     EXPECT_EQ(line.text(), "");
     EXPECT_FALSE(window.findChild<QPlainTextEdit*>()->toPlainText().contains("ERASE"));
 }

@@ -58,8 +58,10 @@ constexpr QEvent::Type kInput[] = {
     QEvent::DragLeave,
     QEvent::Drop,
     QEvent::Close,
-    // Not input, but what timers run may start commands. A timer's event that is not delivered comes again.
+    // Not input, but what timers and watched files run may start commands. A timer's event that is not delivered comes
+    // again, and so does a watched file's, while what it tells of is still unread.
     QEvent::Timer,
+    QEvent::SockAct,
 };
 
 int clamped(std::size_t count)
