@@ -1,3 +1,4 @@
+#include "support/Cores.h"
 #include "support/HostTest.h"
 
 #include "core/images/Check.h"
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -33,13 +33,6 @@ double secondsSince(Clock::time_point start)
 }
 
 // The cores that this process may run on, which bound how many checkers run side by side.
-int coresAllowed()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    return ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
-}
-
 // Gone, or a zombie that only its parent's wait would clear.
 bool hasEnded(pid_t pid)
 {

@@ -2,6 +2,9 @@
 #include "RobustnessTest.h"
 #include "core/TestHooks.h"
 #include "core/images/Checkers.h"
+#include "support/Cores.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +44,8 @@ TEST_F(ImageBatch, AReloadAllARepairAndAToggleOfSeveralCheckEachImageOnceSideByS
         for (const QJsonArray& words : c.steps)
             step(words);
         EXPECT_EQ(korvel::callCounts().decodes - before, kImages);
-        EXPECT_GT(korvel::images::takeMostBusyCheckers(), 1);
+        // Side by side on as many cores as the tests may use, two at least where there are two.
+        EXPECT_GE(korvel::images::takeMostBusyCheckers(), std::min(2, coresAllowed()));
         for (const QJsonArray& row : rows)
             EXPECT_EQ(detailsOf(row)["status"], "Loaded");
     }
