@@ -575,17 +575,14 @@ constexpr CoderFormat kCoderFormats[] = {
 // A bitmap with a file header is a BMP whatever its name.
 const CoderFormat* coderFormatOf(const KvString& path, const LeadingBytes& bytes)
 {
-    const KvString extension = inCapitals(extensionOf(path));
     for (const CoderFormat& format : kCoderFormats) {
         if (!format.signature.empty()) {
             if (bytes.size() >= format.signature.size() &&
                 std::equal(format.signature.begin(), format.signature.end(), bytes.begin()))
                 return &format;
-            continue;
+        } else if (hasExtensionIn(path, format.extensions)) {
+            return isBmp(bytes) ? nullptr : &format;
         }
-        for (const QString& named : QString::fromStdWString(std::wstring(format.extensions)).split(u','))
-            if (!extension.empty() && named.toStdWString() == extension)
-                return isBmp(bytes) ? nullptr : &format;
     }
     return nullptr;
 }
