@@ -171,6 +171,8 @@ void setLimits()
     // then.
     startShare();
     __sanitizer_install_malloc_and_free_hooks(onAllocation, nullptr);
+    // The sanitizer reports crashes itself, and ends a check past its share before any allocation fails.
+    std::signal(SIGABRT, onAbort);
 #else
     // Each thread would otherwise reserve an arena of its own, which holds freed memory beyond a check's needs.
     mallopt(M_ARENA_MAX, 1);
@@ -179,11 +181,6 @@ void setLimits()
     const rlimit memory{most, most};
     ::setrlimit(RLIMIT_AS, &memory);
     startShare();
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer reports crashes itself, and ends a check past its share before any allocation fails.
-    std::signal(SIGABRT, onAbort);
-#else
     for (const int fatal : {SIGABRT, SIGILL, SIGTRAP, SIGSEGV, SIGBUS, SIGFPE})
         std::signal(fatal, onAbort);
 #endif
@@ -393,7 +390,7 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
                               void* argument) noexcept
 {
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-    static const auto library = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    static const auto library = inLibrary<Create>("pthread_create");
     const int failed = library ? library(thread, attributes, run, argument) : EAGAIN;
     if (failed == EAGAIN || failed == ENOMEM)
         allocationFailed = true;

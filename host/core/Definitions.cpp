@@ -47,9 +47,8 @@ constexpr ImageFormat kUnreadImageFormats[] = {
 // Why an image that is no image that the libraries read is not loaded.
 KvString unreadImageReason(const KvString& path)
 {
-    const QString extension = toQt(inCapitals(extensionOf(path)));
     for (const ImageFormat& format : kUnreadImageFormats)
-        if (!extension.isEmpty() && QString::fromWCharArray(format.extensions).split(u',').contains(extension))
+        if (hasExtensionIn(path, format.extensions))
             return L"no installed image reader reads " + KvString(format.description);
     return explain(Korv::kBadDrawing);
 }

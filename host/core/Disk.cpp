@@ -76,6 +76,12 @@ KvString extensionOf(const KvString& path)
     return mark != path.npos && path[mark] == L'.' ? path.substr(mark + 1) : KvString();
 }
 
+bool hasExtensionIn(const KvString& path, std::wstring_view extensions)
+{
+    const QString extension = toQt(inCapitals(extensionOf(path)));
+    return !extension.isEmpty() && toQt(extensions).split(u',').contains(extension);
+}
+
 KvString processFolder()
 {
     return fullPath(QDir::currentPath().toStdWString() + L'/', {});

@@ -28,6 +28,8 @@ KvString folderOf(const KvString& path);
 KvString fileNameOf(const KvString& path);
 // Without its dot.
 KvString extensionOf(const KvString& path);
+// Whether the path's extension, in any case, is one of the list's, which are in capitals and separated by commas.
+bool hasExtensionIn(const KvString& path, std::wstring_view extensions);
 // The current drawing's folder, or the process's when it has none; it ends with a separator.
 KvString currentFolder();
 KvString processFolder();

@@ -92,7 +92,7 @@ struct DefinitionState {
     std::optional<FileStamp> stamp{}; // The file's when it was found.
     bool loaded = false;
     KvString fileType{};
-    StoredImage image{};        // Read from the header when the file is found, and never decoded for it.
+    StoredImage image{};        // Read from the header, when the file is found or as awaited, and never decoded for it.
     bool headerAwaited = false; // An image's file was found, and its header is read when its facts are first asked.
     KvString headerUnread{};    // Why a checker could not read the header within its limits; empty when it could.
 };

@@ -32,7 +32,6 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The cores that this process may run on, which bound how many checkers run side by side.
 // Gone, or a zombie that only its parent's wait would clear.
 bool hasEnded(pid_t pid)
 {

@@ -70,38 +70,75 @@ JobId send(protocol::Task task, const KvString& path, const std::optional<Stored
                 path);
 }
 
+// What a job's end says of the file, in words for checking an image, opening a PDF or drawing its page.
+struct EndingWords {
+    const wchar_t* outOfTime; // Followed by the seconds.
+    const wchar_t* outOfMemory;
+    const wchar_t* failed;
+};
+constexpr EndingWords kChecking{L"it could not be checked within ",
+                                L"checking it needs more memory than a check may take",
+                                L"the image library failed on it, so it is damaged"};
+constexpr EndingWords kOpening{L"it could not be opened within ", L"opening it needs more memory than a check may take",
+                               L"the PDF library failed on it, so it is damaged"};
+constexpr EndingWords kDrawing{L"its page could not be drawn within ",
+                               L"drawing its page needs more memory than a check may take",
+                               L"the PDF library failed on its page"};
+
+// Of a job that made nothing: a reply of the checker's says that a library failed or ran out of memory.
+Outcome outcomeOf(const JobEnd& ended)
+{
+    switch (ended.ending) {
+    case Ending::kReplied:
+        return ended.result == protocol::Result::kOutOfMemory ? Outcome::kOutOfMemory : Outcome::kDamaged;
+    case Ending::kOutOfTime:
+        return Outcome::kOutOfTime;
+    case Ending::kOutOfMemory:
+        return Outcome::kOutOfMemory;
+    case Ending::kDied:
+    case Ending::kNoChecker:
+        break;
+    }
+    return Outcome::kFailed;
+}
+
+KvString reasonOf(const JobEnd& ended, std::chrono::milliseconds limit, const EndingWords& words)
+{
+    switch (ended.ending) {
+    case Ending::kReplied:
+        return ended.result == protocol::Result::kOutOfMemory ? words.outOfMemory : words.failed;
+    case Ending::kOutOfTime: {
+        const auto seconds = std::ceil(limit.count() / kMillisecondsPerSecond);
+        return words.outOfTime + std::to_wstring(std::lround(seconds)) + L" seconds";
+    }
+    case Ending::kOutOfMemory:
+        return words.outOfMemory;
+    // Whatever killed the first checker, the file also ended a fresh one; still, no library said that it is damaged.
+    case Ending::kDied:
+        return kCheckerEndedTwice;
+    case Ending::kNoChecker:
+        break;
+    }
+    return L"no checking process could be started for it";
+}
+
 // Of a job whose header was read before it, or by the checker.
 Verdict verdictOf(JobEnd ended, const std::optional<StoredImage>& header)
 {
-    constexpr wchar_t kFailedLibrary[] = L"the image library failed on it, so it is damaged";
-    constexpr wchar_t kTooLittleMemory[] = L"checking it needs more memory than a check may take";
-    switch (ended.ending) {
-    case Ending::kReplied:
+    if (ended.ending == Ending::kReplied) {
         if (ended.result == protocol::Result::kDecodes)
             return {.outcome = Outcome::kDecodes, .picture = std::move(ended.picture)};
-        if (ended.result == protocol::Result::kOutOfMemory)
-            return {.outcome = Outcome::kOutOfMemory, .reason = kTooLittleMemory};
         if (std::optional<Verdict> refused = header ? refusal(*header) : std::nullopt;
             refused && ended.result == protocol::Result::kTooLarge)
             return std::move(*refused);
         // A file changed since its load may be no image now.
         if (ended.result == protocol::Result::kNoImage)
             return {.outcome = Outcome::kDamaged, .reason = L"the file is damaged or of another kind"};
-        return {.outcome = Outcome::kDamaged, .reason = ended.reason.empty() ? kFailedLibrary : wide(ended.reason)};
-    case Ending::kOutOfTime: {
-        const auto seconds = std::ceil(timeLimitFor(header).count() / kMillisecondsPerSecond);
-        return {.outcome = Outcome::kOutOfTime,
-                .reason = L"it could not be checked within " + std::to_wstring(std::lround(seconds)) + L" seconds"};
+        // The decoder's own words, where it gave some.
+        if (ended.result != protocol::Result::kOutOfMemory && !ended.reason.empty())
+            return {.outcome = Outcome::kDamaged, .reason = wide(ended.reason)};
     }
-    case Ending::kOutOfMemory:
-        return {.outcome = Outcome::kOutOfMemory, .reason = kTooLittleMemory};
-    // Whatever killed the first checker, the file also ended a fresh one; still, no decoder said that it is damaged.
-    case Ending::kDied:
-        return {.outcome = Outcome::kFailed, .reason = kCheckerEndedTwice};
-    case Ending::kNoChecker:
-        break;
-    }
-    return {.outcome = Outcome::kFailed, .reason = L"no checking process could be started for it"};
+    return {.outcome = outcomeOf(ended), .reason = reasonOf(ended, timeLimitFor(header), kChecking)};
 }
 
 // What checkers read of headers, by path, while each file keeps the stamp that it had then: a refresh reads them again
@@ -166,54 +203,16 @@ std::optional<Ahead> takeAhead(const CheckJob& job)
     return std::nullopt;
 }
 
-// What a PDF's jobs end with, in words for opening it or for drawing its page.
-struct PdfWords {
-    const wchar_t* outOfTime; // Followed by the seconds.
-    const wchar_t* outOfMemory;
-    const wchar_t* failed;
-};
-constexpr PdfWords kOpening{L"it could not be opened within ", L"opening it needs more memory than a check may take",
-                            L"the PDF library failed on it, so it is damaged"};
-constexpr PdfWords kDrawing{L"its page could not be drawn within ",
-                            L"drawing its page needs more memory than a check may take",
-                            L"the PDF library failed on its page"};
-
 std::chrono::milliseconds pageTimeLimit(int side)
 {
     return protocol::timeLimitFor(double(side) * side);
-}
-
-KvString pdfReason(const JobEnd& ended, std::chrono::milliseconds limit, const PdfWords& words)
-{
-    switch (ended.ending) {
-    case Ending::kReplied:
-        return ended.result == protocol::Result::kOutOfMemory ? words.outOfMemory : words.failed;
-    case Ending::kOutOfTime: {
-        const auto seconds = std::ceil(limit.count() / kMillisecondsPerSecond);
-        return words.outOfTime + std::to_wstring(std::lround(seconds)) + L" seconds";
-    }
-    case Ending::kOutOfMemory:
-        return words.outOfMemory;
-    // No library said that the file is damaged: a fresh checker too ended on it.
-    case Ending::kDied:
-        return kCheckerEndedTwice;
-    case Ending::kNoChecker:
-        break;
-    }
-    return L"no checking process could be started for it";
 }
 
 Verdict pageVerdictOf(JobEnd ended, int side)
 {
     if (ended.ending == Ending::kReplied && ended.result == protocol::Result::kDecodes)
         return {.outcome = Outcome::kDecodes, .picture = std::move(ended.picture), .pictureSide = side};
-    const Outcome outcome = ended.ending == Ending::kOutOfTime ? Outcome::kOutOfTime
-                            : ended.ending == Ending::kOutOfMemory ||
-                                    (ended.ending == Ending::kReplied && ended.result == protocol::Result::kOutOfMemory)
-                                ? Outcome::kOutOfMemory
-                            : ended.ending == Ending::kReplied ? Outcome::kDamaged
-                                                               : Outcome::kFailed;
-    return {.outcome = outcome, .reason = pdfReason(ended, pageTimeLimit(side), kDrawing), .pictureSide = side};
+    return {.outcome = outcomeOf(ended), .reason = reasonOf(ended, pageTimeLimit(side), kDrawing), .pictureSide = side};
 }
 
 JobId sendPage(const KvString& path, int page, int side)
@@ -248,7 +247,7 @@ PdfFacts pdfFactsOf(JobEnd ended)
     }
     if (ended.ending == Ending::kReplied && ended.result == protocol::Result::kDamaged)
         return {.opening = PdfOpening::kDamaged};
-    return {.reason = pdfReason(ended, protocol::kTimeToOpen, kOpening)};
+    return {.reason = reasonOf(ended, protocol::kTimeToOpen, kOpening)};
 }
 
 } // namespace

@@ -88,8 +88,6 @@ std::chrono::milliseconds& idleEnd()
     return idle;
 }
 
-// Set by a test, maybe from another thread; negative for none.
-std::atomic<long long> jobTimeCap = -1;
 // Set by a test, so that only another limit can end a job, on a machine of any speed; negative for none.
 std::atomic<long long> jobTimeFloor = -1;
 
@@ -445,8 +443,6 @@ private:
             checker.ready ? Clock::duration(checker.inFlight.front().job.timeLimit) : Clock::duration(kStartLimit);
         if (const long long floor = jobTimeFloor; floor >= 0)
             limit = std::max(limit, Clock::duration(std::chrono::milliseconds(floor)));
-        if (const long long cap = jobTimeCap; cap >= 0)
-            limit = std::min(limit, Clock::duration(std::chrono::milliseconds(cap)));
         return checker.since + limit;
     }
 
@@ -808,11 +804,6 @@ int takeJobsRunAgain()
 void endIdleCheckersAfter(std::chrono::milliseconds idle)
 {
     pool().endIdleAfter(idle);
-}
-
-void capJobTime(std::optional<std::chrono::milliseconds> most)
-{
-    jobTimeCap = most ? most->count() : -1;
 }
 
 void allowJobTime(std::optional<std::chrono::milliseconds> least)

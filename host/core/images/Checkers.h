@@ -79,14 +79,11 @@ int takeMostBusyCheckers();
 // Removes the temporary folders of checkers whose host ended without removing them; never those of a running host.
 void removeLeftoverScratch();
 
-// For tests: the checkers' process ids; the jobs run again since the last call because their checker died; how long a
-// checker may stay idle before it ends; the most time that any job may take from now on, which a test may lower from
-// another thread to end the jobs under way at once; and each checker's share of the disk, for checkers started from
-// now on, in place of one that depends on the machine's cores.
+// For tests: the checkers' process ids; the jobs run again since the last call because their checker died; and how long
+// a checker may stay idle before it ends.
 std::vector<pid_t> checkerPids();
 int takeJobsRunAgain();
 void endIdleCheckersAfter(std::chrono::milliseconds idle);
-void capJobTime(std::optional<std::chrono::milliseconds> most);
 // The least time that any job may take from now on, so that a test of another limit holds on a slow machine.
 void allowJobTime(std::optional<std::chrono::milliseconds> least);
 

@@ -572,19 +572,17 @@ constexpr CoderFormat kCoderFormats[] = {
     {L"DIB", "", L"DIB"},
 };
 
+// A bitmap with a file header is a BMP whatever its name.
 const CoderFormat* coderFormatOf(const KvString& path, const LeadingBytes& bytes)
 {
-    const KvString extension = inCapitals(extensionOf(path));
     for (const CoderFormat& format : kCoderFormats) {
         if (!format.signature.empty()) {
             if (bytes.size() >= format.signature.size() &&
                 std::equal(format.signature.begin(), format.signature.end(), bytes.begin()))
                 return &format;
-            continue;
+        } else if (hasExtensionIn(path, format.extensions)) {
+            return isBmp(bytes) ? nullptr : &format;
         }
-        for (const QString& named : QString::fromStdWString(std::wstring(format.extensions)).split(u','))
-            if (!extension.empty() && named.toStdWString() == extension)
-                return &format;
     }
     return nullptr;
 }
@@ -617,19 +615,11 @@ std::optional<StoredImage> headerThroughCoder(const std::string& fileName, const
 constexpr std::string_view kTiffLoader = "tiffload";
 constexpr CoderFormat kTiffByCoder{L"TIFF", "", L""};
 
-// A bitmap with a file header is a BMP whatever its name.
-const CoderFormat* coderFormatOf(const KvString& path, const std::string& fileName)
-{
-    const LeadingBytes bytes = leadingBytesOf(fileName);
-    const CoderFormat* format = coderFormatOf(path, bytes);
-    return format && (!format->signature.empty() || !isBmp(bytes)) ? format : nullptr;
-}
-
 std::optional<StoredImage> headerWithoutDecoding(const KvString& path, const std::string& fileName)
 {
-    if (const CoderFormat* format = coderFormatOf(path, fileName))
-        return headerThroughCoder(fileName, *format);
     const LeadingBytes bytes = leadingBytesOf(fileName);
+    if (const CoderFormat* format = coderFormatOf(path, bytes))
+        return headerThroughCoder(fileName, *format);
     std::optional<StoredImage> facts;
     // A TGA has no signature, and its first bytes may pass for a PCX's or, true-colour, for a cursor's; its name tells
     // first, and then its fields, which a PCX's seldom fill as a TGA's.
@@ -679,7 +669,7 @@ std::optional<StoredImage> readImageHeader(const KvString& path)
     // The library's loaders find some of ImageMagick's formats by their content, and others not at all.
     if (loader == kDecodingLoader)
         facts = headerWithoutDecoding(path, fileName);
-    else if (const CoderFormat* format = loader.empty() ? coderFormatOf(path, fileName) : nullptr)
+    else if (const CoderFormat* format = loader.empty() ? coderFormatOf(path, leadingBytesOf(fileName)) : nullptr)
         facts = headerThroughCoder(fileName, *format);
     else if (loader == kPortableMapLoader && isPortableMap(fileName))
         facts = headerThroughQt(path);
