@@ -331,8 +331,8 @@ std::vector<pid_t> checkersNow()
 
 } // namespace
 
-// As the system's memory killer or a person would: one that waits for a job, or one in the middle of a Reload All,
-// which costs no file its verdict.
+// As the system's memory killer or a person would: one that waits for a job, or one in the middle of a Reload All or of
+// a toolbar toggle of the selected rows, which costs no file its verdict.
 QString Walk::killChecker()
 {
     constexpr int kMostDelayMs = 30;
@@ -343,18 +343,23 @@ QString Walk::killChecker()
         ::kill(m_dice.oneOf(idle), SIGKILL);
         return "kill an idle checker";
     }
+    // A toggle that loads the selected rows checks their images side by side, as a Reload All does.
+    selectRows();
+    const bool toggles = m_dice.percent(50) && look({"toolbar"}).toObject()["toggleSegment"].toBool();
+    const QString work = toggles ? "a toolbar toggle" : "Reload All";
     std::atomic<bool> killed = false;
     {
-        // Whichever checker runs when the thread wakes, one that the Reload All started among them.
+        // Whichever checker runs when the thread wakes, one that the work started among them.
         const std::jthread killer([&killed, pick = m_dice.below(kMostDelayMs),
                                    delay = std::chrono::milliseconds(m_dice.below(kMostDelayMs))] {
             std::this_thread::sleep_for(delay);
             if (const std::vector<pid_t> running = checkersNow(); !running.empty())
                 killed = ::kill(running[static_cast<std::size_t>(pick) % running.size()], SIGKILL) == 0;
         });
-        step({"menu", QJsonArray{}, "Reload All"});
+        toggles ? step({"toolbar", "toggleSegment"}, {yesOrNo(), yesOrNo()})
+                : step({"menu", QJsonArray{}, "Reload All"});
     }
-    return killed ? "kill a checker during Reload All" : "Reload All";
+    return killed ? "kill a checker during " + work : work;
 }
 
 void Walk::open(const QString& file)
