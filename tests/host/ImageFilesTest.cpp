@@ -442,6 +442,8 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
     project.write("Dot.gif", dot());
     project.write("Grey.pgm", "P2\n2 2\n255\n1 2 3 4");
     project.write("Commented.pgm", std::string("P5\n# made by hand\n# on a rainy day\n3 2\n255\n\1\2\3\4\5\6"));
+    project.write("Deep grey.pgm", "P5\n2 2\n65535\n" + std::string(8, '\x7f'));
+    project.write("Deep colour.ppm", "P6\n2 1\n4095\n" + std::string(12, '\x05'));
     std::string colours = "/* XPM */\nstatic char *many[] = {\"300 1 300 2\",\n";
     std::string row = "\"";
     for (int colour = 0; colour < 300; ++colour) {
@@ -489,6 +491,9 @@ TEST_F(ImageFiles, TakesAnIntactFileForWhatItsContentIs)
         // Its last number ends at the end of the file.
         {"Grey.pgm", 2, 2, KvDbRasterImageDef::kGreyscale, 8},
         {"Commented.pgm", 3, 2, KvDbRasterImageDef::kGreyscale, 8},
+        // Samples of 16 bits, for a maximum over 255.
+        {"Deep grey.pgm", 2, 2, KvDbRasterImageDef::kGreyscale, 16},
+        {"Deep colour.ppm", 2, 1, KvDbRasterImageDef::kRgb, 48},
         {"Deep ink.tif", 6, 4, KvDbRasterImageDef::kCmyk, 64},
         {"Doubles.tif", 6, 4, KvDbRasterImageDef::kRgb, 192},
         {"Many colours.xpm", 300, 1, KvDbRasterImageDef::kRgb, 24},

@@ -307,6 +307,22 @@ bool isPortableMap(const std::string& fileName)
     return file.read(magic.data(), magic.size()) && magic[0] == 'P' && magic[1] >= kFirst && magic[1] <= kLast;
 }
 
+// Qt's reader gives 8-bit samples of a map whose maximum needs 16 bits, which the library's loader keeps. Where that
+// loader misreads the sides it is not believed about the samples either.
+void refineFromPortableMap(const std::string& fileName, StoredImage& facts)
+{
+    constexpr int kWideSampleBits = 16, kColourBands = 3;
+    const Image image = opened(std::string(kPortableMapLoader), fileName, false);
+    vips_error_clear();
+    if (!image || vips_image_get_width(image.get()) != facts.pixels[0] ||
+        vips_image_get_height(image.get()) != facts.pixels[1] ||
+        vips_image_get_format(image.get()) != VIPS_FORMAT_USHORT)
+        return;
+    const int bands = vips_image_get_bands(image.get());
+    facts.depth = bands * kWideSampleBits;
+    facts.organization = bands >= kColourBands ? KvDbRasterImageDef::kRgb : KvDbRasterImageDef::kGreyscale;
+}
+
 std::optional<StoredImage> headerThroughLibrary(const std::string& fileName, const std::string& loader)
 {
     if (StoredImage facts; loader == "pngload" && factsFromPng(fileName, facts))
@@ -671,10 +687,12 @@ std::optional<StoredImage> readImageHeader(const KvString& path)
         facts = headerWithoutDecoding(path, fileName);
     else if (const CoderFormat* format = loader.empty() ? coderFormatOf(path, leadingBytesOf(fileName)) : nullptr)
         facts = headerThroughCoder(fileName, *format);
-    else if (loader == kPortableMapLoader && isPortableMap(fileName))
+    else if (loader == kPortableMapLoader && isPortableMap(fileName)) {
         facts = headerThroughQt(path);
-    else if (!loader.empty() && std::find(std::begin(kNoPictureLoaders), std::end(kNoPictureLoaders), loader) ==
-                                    std::end(kNoPictureLoaders))
+        if (facts)
+            refineFromPortableMap(fileName, *facts);
+    } else if (!loader.empty() && std::find(std::begin(kNoPictureLoaders), std::end(kNoPictureLoaders), loader) ==
+                                      std::end(kNoPictureLoaders))
         facts = headerThroughLibrary(fileName, loader);
     // The library's TIFF loader has no format for samples of 64-bit floats, which ImageMagick's coder reads.
     if (!facts && loader == kTiffLoader)
