@@ -345,7 +345,9 @@ private:
     // whose checker died under it goes to a checker started for it, so that what went before cannot be its cause.
     void dispatch()
     {
-        dropDeadIdleCheckers();
+        // Only a job that is about to be handed out needs to know which idle checkers are still alive.
+        if (!m_waiting.empty())
+            dropDeadIdleCheckers();
         while (!m_waiting.empty()) {
             Checker* chosen = nullptr;
             if (m_waiting.front().needsFreshChecker) {
