@@ -356,6 +356,13 @@ constexpr std::string_view kMagickRasters[] = {"BMP",  "CALS", "DDS", "DIB",  "G
 // know, a CALS scan whose fax lines do not fit its width.
 constexpr std::string_view kCodersThatWarnOfDamage[] = {"CALS", "PSD"};
 
+// Whether ImageMagick may read files with the coder of that name: only raster formats that it is always told, never
+// one that it would pick from a file's name or content, and none that runs a script or draws from other files.
+bool isMagickRaster(const std::string& coder)
+{
+    return std::find(std::begin(kMagickRasters), std::end(kMagickRasters), coder) != std::end(kMagickRasters);
+}
+
 using MagickException = std::unique_ptr<ExceptionInfo, MagickExceptionDeleter>;
 using MagickRequest = std::unique_ptr<ImageInfo, MagickInfoDeleter>;
 
@@ -414,11 +421,6 @@ Decoded throughQt(const std::string& fileName, const Decoder& decoder, int side,
 }
 
 } // namespace
-
-bool isMagickRaster(const std::string& coder)
-{
-    return std::find(std::begin(kMagickRasters), std::end(kMagickRasters), coder) != std::end(kMagickRasters);
-}
 
 std::optional<CoderHeader> headerThroughCoder(const std::string& fileName, const std::string& coder)
 {

@@ -24,10 +24,6 @@ std::string textOf(const Decoder& decoder);
 // An empty or unknown text gives no format, which decodes nothing.
 Decoder decoderOf(const std::string& text);
 
-// Whether ImageMagick may read files with the coder of that name: only raster formats that it is always told, never
-// one that it would pick from a file's name or content, and none that runs a script or draws from other files.
-bool isMagickRaster(const std::string& coder);
-
 // What ImageMagick's coder reads of a file's header alone, when it is told the format.
 struct CoderHeader {
     int width = 0;
